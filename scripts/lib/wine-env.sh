@@ -3,7 +3,8 @@
 # wine_session_stop to run on exit, also when the caller fails.
 
 BRONTELIX_ROOT=${BRONTELIX_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
-export WINEPREFIX=${WINEPREFIX:-$BRONTELIX_ROOT/build/win32/wineprefix}
+BRONTELIX_BUILD=${BRONTELIX_BUILD:-$BRONTELIX_ROOT/build}
+export WINEPREFIX=${WINEPREFIX:-$BRONTELIX_BUILD/win32/wineprefix}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win32

@@ -1,0 +1,17 @@
+// An item becomes one 130-character register: the L2 layout on Chinese code pages (936, 950),
+// the AG layout on every other one.
+#pragma once
+
+#include "encoding/item_record.h"
+#include "interface/records.h"
+
+_Register MakeRegisterL2(_Item item);
+_Register MakeRegisterAG(_Item item);
+
+enum class RegisterLayout { L2, AG };
+
+// 936 and 950 give L2; every other code page gives AG.
+RegisterLayout LayoutForCodePage(unsigned codePage);
+
+// The register of `item` in `layout`.
+_Register MakeRegister(RegisterLayout layout, const _Item& item);
