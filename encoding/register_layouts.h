@@ -5,6 +5,8 @@
 #include "encoding/item_record.h"
 #include "interface/records.h"
 
+// 130 characters in the layout's fields and status 0, whatever the item holds. A null `name` or
+// `date` reads as the empty text. The item and its texts are only read.
 _Register MakeRegisterL2(_Item item);
 _Register MakeRegisterAG(_Item item);
 

@@ -1,0 +1,63 @@
+// Number reading and printf-style writing for the register fields (see number_text.h).
+#include "encoding/number_text.h"
+
+#include <limits>
+
+namespace {
+
+bool IsCSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Digits of `magnitude` after an optional minus sign, zero-padded to `width` characters.
+std::string Padded(bool negative, std::uint32_t magnitude, int width) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  // printf counts the sign in the width.
+  const std::size_t wanted = width > 0 ? static_cast<std::size_t>(width) : 0;
+  const std::size_t used = digits.size() + (negative ? 1 : 0);
+  if (used < wanted) digits.insert(digits.begin(), wanted - used, '0');
+  if (negative) digits.insert(digits.begin(), '-');
+  return digits;
+}
+
+}  // namespace
+
+std::int32_t ReadNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Accumulate in 64 bits and stop growing once past the range: the clamp is all that matters.
+  const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
+                                      : std::numeric_limits<std::int32_t>::max();
+  std::int64_t magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (magnitude <= limit) magnitude = magnitude * 10 + (text[i] - '0');
+  }
+  if (magnitude > limit) magnitude = limit;
+  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::string PrintfSigned(std::int32_t value, int width) {
+  const bool negative = value < 0;
+  // Negating in unsigned arithmetic keeps INT32_MIN exact.
+  const std::uint32_t magnitude =
+      negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  return Padded(negative, magnitude, width);
+}
+
+std::string PrintfUnsigned(std::uint32_t value, int width) { return Padded(false, value, width); }
+
+std::int32_t PriceHundredths(double price) {
+  // The library's Windows build does its floating point in SSE2 (see CMakeLists.txt), so this
+  // product is rounded to double precision exactly as the price rule says.
+  const double product = price * 100.0;
+  // Written so that NaN fails the test as well.
+  if (!(product > -2147483649.0 && product < 2147483648.0))
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(product);
+}
