@@ -26,8 +26,7 @@ std::string ComposeDate(std::string_view t) {
   else if (t.find('.') != std::string_view::npos)
     sep = '.';
   else {
-    std::int32_t v = ReadNumber(t);
-    return v == 0 ? std::string("000000") : PrintfSigned(v, 6);
+    return PrintfSigned(ReadNumber(t), 6);  // no number reads as 0, which is "000000" too
   }
 
   std::size_t first = t.find(sep);

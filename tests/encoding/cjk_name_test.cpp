@@ -39,6 +39,8 @@ TEST(EncodeCjkName, Table) {
   aAndEighteen.insert(aAndEighteen.begin(), 'A');
   std::vector<WideChar> spaceAndEighteen = Repeated(kZhong, 18);
   spaceAndEighteen.insert(spaceAndEighteen.begin(), 0x3000);
+  std::vector<WideChar> spaceAndSeventeen = Repeated(kZhong, 17);
+  spaceAndSeventeen.insert(spaceAndSeventeen.begin(), 0x3000);
   std::vector<WideChar> forty;
   for (int i = 0; i < 40; ++i) forty.push_back(static_cast<WideChar>('a' + i % 26));
   forty.push_back(0);
@@ -74,6 +76,7 @@ TEST(EncodeCjkName, Table) {
       {Repeated(kZhong, 19), Times("\xAA\xC8", 18)},
       {aAndEighteen, "A" + Times("\xAA\xC8", 17) + "\xAA"},
       {spaceAndEighteen, std::string("\x00\x30", 2) + Times("\xAA\xC8", 17)},
+      {spaceAndSeventeen, std::string("\x00\x30", 2) + Times("\xAA\xC8", 17)},  // exactly 36
       {forty, std::string(forty.begin(), forty.begin() + 36)},
   };
   for (const NameCase& c : cases) {
