@@ -1,0 +1,40 @@
+// What one simulated scale is: its address, its ports and the faults it injects, as written after
+// --scale on the command line or handed to SimServer by a test.
+//
+//   IP:PORT[+PORT...][:OPTION[,OPTION...]]      e.g. 127.0.0.12:3000:nak=2,delay=50
+//
+// K counts registers per scale, 1-based, in the order they arrive; see ScaleBehaviour for when an
+// arrival is a repeat of the same register rather than a new one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class FaultKind {
+  Nak,      // nak=K      answer "refused" to the first attempt of register K
+  Nak2,     // nak2=K     answer "refused" to the first two attempts of register K
+  Reject,   // reject=K   answer "malformed" to register K
+  Unknown,  // unknown=K  answer "unknown record" to register K
+  Drop,     // drop=K     close the connection, without answer, on the first attempt of K
+  DropAll,  // dropall=K  close the connection on every attempt of K
+  Stall,    // stall=K    never answer any attempt of K
+};
+
+struct Fault {
+  FaultKind kind;
+  int registerNumber;  // K, from 1
+};
+
+struct ScaleSpec {
+  std::string ip;               // dotted IPv4
+  std::vector<int> ports;       // at least one; 0 takes any free port
+  std::vector<Fault> faults;
+  int delayMs = 0;              // delay=MS   wait MS before every answer
+  int maxConnections = 0;       // conns=N    stop listening after N connections (0: never)
+};
+
+// Reads one scale text. On failure returns false and says why in `*error`.
+bool ParseScaleSpec(const std::string& text, ScaleSpec* spec, std::string* error);
+
+// The option lines of `scalesim --help`.
+const char* ScaleOptionsHelp();
