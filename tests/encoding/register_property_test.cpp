@@ -111,7 +111,7 @@ void ExpectFixed(const std::string& data, const std::vector<Fixed>& fixed, const
 }
 
 std::string Describe(const _Item& item) {
-  char text[160];
+  char text[320];
   std::snprintf(text, sizeof text, "item code %d section %d price %.17g digitA %d number4 %d digitB %d number9 %d digitC %d",
                 item.code, item.section, item.price, item.digitA, item.number4, item.digitB,
                 item.number9, item.digitC);

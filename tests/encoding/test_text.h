@@ -44,7 +44,7 @@ inline std::string Hex(const char* bytes, std::size_t size) {
 
 inline std::string Hex(const std::string& bytes) { return Hex(bytes.data(), bytes.size()); }
 
-// The text of `units` code units for a failure message.
+// The code units of a zero-terminated text as "U+0041 U+4E2D", for failure messages.
 inline std::string UnitsText(const std::vector<WideChar>& text) {
   std::string out;
   char unit[8];
