@@ -1,0 +1,84 @@
+/*
+ * brontelix.h: the public interface of Brontelix.dll, for hosts written in C or C++.
+ *
+ * Brontelix.dll is a 32-bit Windows library. Link with Brontelix.lib (MSVC) or libBrontelix.dll.a
+ * (MinGW), or load it at run time with LoadLibraryW and GetProcAddress by the export names below.
+ *
+ * Texts in the records are UTF-16 (wchar_t). The host owns every array and text it passes; the
+ * library only reads them during the call (RegistersSend and ScaleRegistersSend also write the
+ * `status` of the registers, ScaleRegistersSend the stamps of its scale into the data).
+ *
+ * The batch functions return a pointer to the library's own result text (at most 819 characters
+ * and a NUL): "OK" when every scale succeeded, the addresses of the failed scales joined by ";",
+ * or "No wirox.dll" when the scale communication library is missing. Do not free or write it;
+ * copy what you need before the next batch call. Batch calls must not overlap.
+ */
+#ifndef BRONTELIX_H
+#define BRONTELIX_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One scale of a batch: 36 bytes. */
+typedef struct _Scale {
+  int MasterAddress;   /* 0..99: written into positions 0-1 of every register sent to it */
+  wchar_t* IpAddress;  /* dotted IPv4 address */
+  int TxPort;          /* shown in the progress window */
+  int RxPort;          /* the port the library connects to */
+  wchar_t* Model;      /* shown in the progress window */
+  wchar_t* Display;    /* carried, not used */
+  wchar_t* Sections;   /* carried, not used */
+  int Group;           /* 0..99: written into positions 4-5 of every register sent to it */
+  wchar_t* LogsPath;   /* folder for the communication library's log; empty for none */
+} _Scale;
+
+/* One prebuilt scale record: 130 bytes of text (no terminator needed) and a status. */
+typedef struct _Register {
+  char data[130];
+  int status; /* set to 1 by the library once a scale accepted the record */
+} _Register;
+
+/* One article, turned into a register by ItemsSend: 48 bytes. */
+typedef struct _Item {
+  int code;           /* article code, 6 digits */
+  int section;        /* 3 digits */
+  double price;       /* sent in hundredths, truncated */
+  wchar_t* name;      /* article name */
+  int digitA;
+  int number4;
+  wchar_t* date;      /* dd/mm/yyyy, dd.mm.yy or a plain number */
+  int digitB;
+  int number9;
+  int digitC;
+  wchar_t* text;      /* carried, not sent */
+} _Item;
+
+/* Sends `itemCount` items to `scaleCount` scales at once, one thread per scale. The register
+ * layout follows the system's ANSI code page (936 and 950: L2; others: AG). `showWindow` nonzero
+ * shows the progress window; `closeTime` is how many seconds it stays after the sending, -1 to
+ * wait until the user closes it. Returns the result text. */
+char* __stdcall ItemsSend(_Scale* scales, int scaleCount, _Item* items, int itemCount,
+                          int showWindow, int closeTime);
+
+/* The same with prebuilt registers; afterwards every register that some scale accepted has
+ * status 1. Their data is not changed. */
+char* __stdcall RegistersSend(_Scale* scales, int scaleCount, _Register* registers,
+                              int registerCount, int showWindow, int closeTime);
+
+/* Runs a whole batch from files in the current directory: brontelixScales.ini (the scales and
+ * options), brontelixItems.txt (UTF-16 items, one per line), and writes the result text and
+ * CR LF to brontelixResults.txt. Returns the result text. */
+char* __cdecl DataSend(void);
+
+#ifdef __cplusplus
+}
+
+/* Sends `registerCount` registers to one scale, stamping each with the scale's master address
+ * and group. `index` points to the scale's row in a progress window (any int when none is shown).
+ * Returns 1 sent, -1 communication library unavailable, -2 connection failed, -4 sending failed.
+ * Exported under its C++ decorated name only, so it is declared for C++ hosts. */
+int __stdcall ScaleRegistersSend(_Scale* scale, _Register* const registers, int registerCount, int* index);
+#endif
+
+#endif /* BRONTELIX_H */

@@ -1,0 +1,43 @@
+// Helpers shared by the Windows tests: a temporary folder, the folder of the test programs, and
+// running a host program with its output captured.
+#pragma once
+
+#include <windows.h>
+#include <string>
+
+// The folder holding the test programs and the DLLs (build/win32/bin), with a trailing "\".
+std::wstring BinDir();
+
+// A new empty folder under the temporary folder, removed with all it holds at destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::wstring& Path() const { return path_; }  // with a trailing "\"
+  std::wstring File(const std::wstring& name) const { return path_ + name; }
+
+ private:
+  std::wstring path_;
+};
+
+// Copies `name` from BinDir() (or from `from` when given) into `dir`; false on failure.
+bool CopyFromBin(const std::wstring& name, const std::wstring& dir, const std::wstring& as = L"");
+
+struct ProcessResult {
+  DWORD exitCode = 0xFFFFFFFF;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs `commandLine` in `workingDir` and waits for it (at most `timeoutMs`, then it is ended).
+ProcessResult RunProcess(const std::wstring& commandLine, const std::wstring& workingDir,
+                         DWORD timeoutMs = 120000);
+
+std::string Narrow(const std::wstring& w);  // UTF-8
+std::wstring Widen(const std::string& s);   // from UTF-8
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFileBytes(const std::wstring& path);
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
