@@ -3,11 +3,8 @@
 #include "files/items_file_win32.h"
 #include "files/results_file_win32.h"
 #include "files/scale_config_win32.h"
+#include "interface/batch_send_win32.h"
 #include "interface/batch_state_win32.h"
-
-// The batch export; it leaves its outcome in the result text, which DataSend returns itself.
-extern "C" char* __stdcall ItemsSend(_Scale* scales, int scaleCount, _Item* items, int itemCount,
-                                     int showWindow, int closeTime);
 
 namespace {
 
