@@ -1,0 +1,20 @@
+// The grid's mouse and keyboard handling: column resizing, header presses, cell selection and
+// moving the focus cell with the arrow keys.
+#pragma once
+
+#include <windows.h>
+
+void OnGridMouseMove(HWND window, WPARAM keys, int x, int y);
+void OnGridSetCursor(HWND window, int hitCode);
+void OnGridButtonDown(HWND window, int x, int y);
+void OnGridButtonUp(HWND window, int x, int y);
+void OnGridNonClientButtonUp(HWND window);
+void OnGridKeyDown(HWND window, WPARAM key);
+
+// Move the focus cell by one, within the grid; the focus row stays the only selected row.
+void MoveFocusUp(HWND window);
+void MoveFocusDown(HWND window);
+void MoveFocusLeft(HWND window);
+void MoveFocusRight(HWND window);
+// Scrolls the focus cell into view, vertically then horizontally.
+void EnsureFocusVisible(HWND window);

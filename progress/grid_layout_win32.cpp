@@ -1,0 +1,164 @@
+// Geometry, placing and scroll ranges of the grid. The lock is held only to copy the columns and
+// the texts that set the heights; measuring and every window call happen after it is released.
+#include "progress/grid_layout_win32.h"
+
+#include <string>
+#include "progress/grid_model.h"
+#include "progress/grid_win32.h"
+
+namespace {
+
+struct LayoutSource {
+  HFONT headerFont = nullptr;
+  HFONT cellFont = nullptr;
+  std::wstring firstTitle;  // column 0's title sets the header height
+  std::wstring firstCell;   // row 0, column 0 sets the row height
+};
+
+bool CopyLayoutSource(HWND window, GridLayout& layout, LayoutSource& source) {
+  GridLockGuard guard(GridLock());
+  GridRecord* record = FindGrid(window);
+  if (!record) return false;
+  layout.widths.clear();
+  for (int c = 0; c < record->columnCount; ++c) layout.widths.push_back(record->columns[c].width);
+  layout.rowCount = record->rowCount;
+  source.headerFont = static_cast<HFONT>(record->headerFont);
+  source.cellFont = static_cast<HFONT>(record->cellFont);
+  if (record->columnCount > 0) source.firstTitle = record->columns[0].title;
+  if (record->columnCount > 0 && record->rowCount > 0) source.firstCell = record->rows[0].cells[0].get();
+  return true;
+}
+
+int MeasureLine(HDC dc, HFONT font, const std::wstring& text) {
+  HGDIOBJ previous = SelectObject(dc, font);
+  int height = LineHeight(dc, text.c_str());
+  SelectObject(dc, previous);
+  return height;
+}
+
+}  // namespace
+
+int GridLayout::ColumnLeft(int column) const {
+  int left = 0;
+  for (int c = 0; c < column && c < static_cast<int>(widths.size()); ++c) left += widths[c];
+  return left;
+}
+
+int GridLayout::ContentWidth() const { return ColumnLeft(static_cast<int>(widths.size())); }
+
+int GridLayout::ContentHeight() const { return Pitch() * rowCount + headerHeight; }
+
+int LineHeight(HDC dc, const wchar_t* text) {
+  // Titles may be set empty; an empty line is measured as one space, the height of any line.
+  if (!text || !*text) text = L" ";
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  return extent.cy + metrics.tmInternalLeading;
+}
+
+bool ReadGridLayout(HWND window, GridLayout& layout) {
+  LayoutSource source;
+  if (!CopyLayoutSource(window, layout, source)) return false;
+  HDC dc = GetDC(window);
+  layout.headerHeight = MeasureLine(dc, source.headerFont, source.firstTitle);
+  layout.rowHeight = layout.HasRows() ? MeasureLine(dc, source.cellFont, source.firstCell) : 0;
+  ReleaseDC(window, dc);
+  return true;
+}
+
+bool GetHeaderCellRect(HWND window, int column, RECT& rect) {
+  GridLayout layout;
+  if (!ReadGridLayout(window, layout)) return false;
+  if (column < 0 || column >= static_cast<int>(layout.widths.size())) return false;
+  rect.left = layout.ColumnLeft(column);
+  rect.right = rect.left + layout.widths[column];
+  rect.top = 0;
+  rect.bottom = layout.headerHeight;
+  return true;
+}
+
+bool GetFirstRowRect(HWND window, RECT& rect) {
+  GridLayout layout;
+  if (!ReadGridLayout(window, layout) || !layout.HasRows()) return false;
+  rect.left = -HorizontalPosition(window);
+  rect.right = rect.left + layout.widths[0];
+  rect.top = layout.headerHeight - 1;
+  rect.bottom = rect.top + layout.rowHeight;
+  return true;
+}
+
+namespace {
+
+// Shows the bar sized for `content` pixels in a client `client` pixels long, or hides it when the
+// content fits; a hidden bar keeps its range and position.
+void FitScrollBar(HWND window, int bar, bool needed, int content, int client) {
+  if (!needed) {
+    ShowScrollBar(window, bar, FALSE);
+    return;
+  }
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+  info.nMin = 0;
+  info.nMax = content;
+  // With page = client + 1 the position runs up to content - client.
+  info.nPage = client + 1;
+  info.nPos = GetScrollPos(window, bar);
+  info.nTrackPos = 0;
+  SetScrollInfo(window, bar, &info, TRUE);
+  ShowScrollBar(window, bar, TRUE);
+}
+
+}  // namespace
+
+void UpdateGridScrollBars(HWND window) {
+  GridLayout layout;
+  if (!ReadGridLayout(window, layout)) return;
+  RECT client;
+  GetClientRect(window, &client);
+  int width = client.right - client.left;
+  int height = client.bottom - client.top;
+  FitScrollBar(window, SB_HORZ, width < layout.ContentWidth(), layout.ContentWidth(), width);
+  FitScrollBar(window, SB_VERT, layout.HasRows() && height < layout.ContentHeight(),
+               layout.ContentHeight(), height);
+}
+
+void RepaintGrid(HWND window, bool erase) {
+  InvalidateRect(window, nullptr, erase ? TRUE : FALSE);
+  UpdateWindow(window);
+}
+
+void UpdateScrollBars(HWND window) {
+  // Another thread would wait for the window thread here; the grid's timer does it instead.
+  if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) {
+    MarkGridChanged(window);
+    return;
+  }
+  UpdateGridScrollBars(window);
+}
+
+void ResizeGrid() {
+  HWND grid = GridWindow();
+  if (!grid) return;
+  HWND parent;
+  int left, top, width, height;
+  {
+    GridLockGuard guard(GridLock());
+    parent = static_cast<HWND>(dataGrid.parentWindow);
+    left = dataGrid.leftPercent;
+    top = dataGrid.topPercent;
+    width = dataGrid.widthPercent;
+    height = dataGrid.heightPercent;
+  }
+  RECT outer{};
+  GetWindowRect(parent, &outer);
+  double w = outer.right - outer.left;
+  double h = outer.bottom - outer.top;
+  SetWindowPos(grid, HWND_NOTOPMOST, static_cast<int>(w * left / 100),
+               static_cast<int>(h * top / 100), static_cast<int>(w * width / 100),
+               static_cast<int>(h * height / 100), SWP_NOZORDER | SWP_SHOWWINDOW);
+  UpdateScrollBars(grid);
+  RepaintGrid(grid, true);
+}

@@ -1,0 +1,42 @@
+// The grid control's window side, for the progress window and the sending path. The data
+// operations (SetColumn, AddRow, SetCellText, SetRowColor, GridRowCount, RefreshGrid) are the
+// model's, declared in grid_model.h and included here. Everything may be called from any thread;
+// calls from a thread other than the grid window's never wait for the window thread: they mark the
+// grid changed, and the grid's own 40 ms timer repaints it.
+#pragma once
+
+#include <windows.h>
+#include "progress/grid_model.h"
+
+// Creates a grid window of class "DATAGRID" inside `parent` at the given edges (the parent's
+// client coordinates), makes it the current grid and registers it with seven columns. Keeps its
+// place as percentages of the parent's outer size for ResizeGrid. 1 when the window exists
+// (even when the registry was full), 0 otherwise.
+int CreateGrid(HWND parent, int left, int top, int right, int bottom);
+
+// Creates the fonts (from the parent's dots per inch), brush and pen of `window`'s record.
+void CreateGridResources(HWND parent, HWND window);
+
+// Copies the current grid's header font description into `description`; nothing without a grid.
+void GetHeaderFont(LOGFONTW& description);
+// Makes the current grid's header font from `description`. Does not repaint.
+void SetHeaderFont(const LOGFONTW& description);
+
+// Places the current grid in its parent by its stored percentages, then updates and repaints it.
+void ResizeGrid();
+
+// Shows, sizes or hides the scroll bars of `window` for its columns and rows. From another thread
+// than the grid's it only marks the grid changed (the timer does it).
+void UpdateScrollBars(HWND window);
+
+// The header cell of `column` in content coordinates. False (rect unchanged) without a record or
+// for a column out of range.
+bool GetHeaderCellRect(HWND window, int column, RECT& rect);
+// Row 0, column 0 in client coordinates horizontally. False (rect unchanged) without rows.
+bool GetFirstRowRect(HWND window, RECT& rect);
+
+// The current grid window (null before the first CreateGrid).
+HWND GridWindow();
+
+// The window procedure of class "DATAGRID".
+LRESULT CALLBACK GridWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
