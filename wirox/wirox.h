@@ -16,7 +16,8 @@
  *   -1  no answer within k seconds; the connection stays open and a late answer is discarded
  *   -2  the request is malformed: bad arguments, or the scale answered Malformed
  *   -3  the connection was reset, or the scale's bytes broke the framing; it is closed here
- *   -4  the scale closed the connection while the answer was awaited; it is closed here
+ *   -4  the scale closed the connection while the answer was awaited; it is closed here (a
+ *       reset that the system reports as an end of stream, as Wine does, also gives -4)
  *   -5  the request could not be written, or `connection` is not an open connection
  *   -6  the scale has no such record (it answered Unknown)
  * A connection lost with -3, -4 or -5 is closed and its handle released at once, so a caller

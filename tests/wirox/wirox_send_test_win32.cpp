@@ -1,0 +1,200 @@
+// wirox.dll against the in-process simulator under Wine: connecting, each result code of
+// SendRegisterEx2 as a scale's fault gives it, closing, and that every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "scalesim/sim_server.h"
+#include "tests/wirox/raw_peer_win32.h"
+#include "tests/wirox/wirox_binding_win32.h"
+
+namespace {
+
+// Addresses of this program: 127.0.11.1 to 127.0.11.49.
+
+std::string RegisterOf(char c) { return std::string(130, c); }
+
+class WiroxSend : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(wirox.Load(L"wirox.dll")); }
+
+  int Connect(const std::string& ip, int port, int k = 3) {
+    return wirox.ClientConnectEx2(ip.c_str(), port, L"", k);
+  }
+  int Send(int connection, char c, int k = 3) {
+    std::string data = RegisterOf(c);
+    return wirox.SendRegisterEx2(connection, data.data(), 130, L"", k);
+  }
+
+  WiroxBinding wirox;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(WiroxSend, ConnectsToAListeningScaleOnly) {
+  SimServer sim;
+  std::string error;
+  ASSERT_TRUE(sim.Start({"127.0.11.1:3000"}, &error)) << error;
+  const struct {
+    const char* ip;
+    int port;
+    bool connects;
+    int failure;  // the result when it does not connect
+  } cases[] = {
+      {"127.0.11.1", 3000, true, 0},
+      {"127.0.11.1", 3001, false, 0},   // nobody listens on this port
+      {"127.0.11.2", 3000, false, 0},   // nor on this address
+      {"127.0.11.1", 0, false, -2},
+      {"127.0.11.1", 65536, false, -2},
+      {"not.an.address", 3000, false, -2},
+      {"", 3000, false, -2},
+      {nullptr, 3000, false, -2},
+  };
+  for (const auto& c : cases) {
+    auto start = std::chrono::steady_clock::now();
+    int connection = wirox.ClientConnectEx2(c.ip, c.port, L"", 3);
+    std::string where = std::string(c.ip ? c.ip : "(null)") + ":" + std::to_string(c.port);
+    if (c.connects) {
+      EXPECT_GT(connection, 0) << where;
+      EXPECT_EQ(wirox.ClientCloseEx2(connection, L""), 1) << where;
+    } else {
+      EXPECT_EQ(connection, c.failure) << where;
+      EXPECT_LT(SecondsSince(start), 2.5) << where << ": a refusal is no timeout";
+    }
+  }
+}
+
+TEST_F(WiroxSend, ResultCodesFollowTheScalesAnswers) {
+  const struct {
+    const char* options;
+    const char* sends;             // registers sent in order, one character each
+    std::vector<int> results;      // what each SendRegisterEx2 gives
+    const char* held;              // what the scale holds at the end
+  } cases[] = {
+      {"", "abc", {1, 1, 1}, "abc"},
+      {"nak=2", "abbc", {1, 0, 1, 1}, "abc"},
+      {"nak2=1", "aaa", {0, 0, 1}, "a"},
+      {"reject=2", "abc", {1, -2, 1}, "ac"},
+      {"unknown=1", "ab", {-6, 1}, "b"},
+      {"drop=2", "abb", {1, -4, -5}, "a"},  // lost: the handle is gone at once
+  };
+  int n = 10;
+  for (const auto& c : cases) {
+    std::string ip = "127.0.11." + std::to_string(n++);
+    SimServer sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({ip + ":3000" + (c.options[0] ? std::string(":") + c.options : "")}, &error)) << error;
+    int connection = Connect(ip, 3000);
+    ASSERT_GT(connection, 0) << c.options;
+    std::vector<int> results;
+    for (const char* s = c.sends; *s; ++s) results.push_back(Send(connection, *s));
+    EXPECT_EQ(results, c.results) << "options '" << c.options << "' sends " << c.sends;
+    std::vector<std::string> held;
+    for (const char* h = c.held; *h; ++h) held.push_back(RegisterOf(*h));
+    EXPECT_EQ(sim.Accepted(0), held) << "options '" << c.options << "'";
+    wirox.ClientCloseEx2(connection, L"");
+  }
+}
+
+TEST_F(WiroxSend, ReconnectAfterADropSendsTheRegisterOnce) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start({"127.0.11.20:3000:drop=2"}));
+  int connection = Connect("127.0.11.20", 3000);
+  ASSERT_GT(connection, 0);
+  EXPECT_EQ(Send(connection, 'a'), 1);
+  EXPECT_EQ(Send(connection, 'b'), -4);
+  int again = Connect("127.0.11.20", 3000);  // the old handle is not closed, as the product does
+  ASSERT_GT(again, 0);
+  EXPECT_NE(again, connection);
+  EXPECT_EQ(Send(again, 'b'), 1);
+  EXPECT_EQ(Send(again, 'c'), 1);
+  EXPECT_EQ(wirox.ClientCloseEx2(connection, L""), 0);  // released when it was lost
+  EXPECT_EQ(wirox.ClientCloseEx2(again, L""), 1);
+  EXPECT_EQ(sim.Accepted(0), (std::vector<std::string>{RegisterOf('a'), RegisterOf('b'), RegisterOf('c')}));
+  EXPECT_EQ(sim.Connections(0), 2);
+}
+
+TEST_F(WiroxSend, AStalledScaleGivesMinusOneAfterTheTimeout) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start({"127.0.11.21:3000:stall=1"}));
+  int connection = Connect("127.0.11.21", 3000);
+  ASSERT_GT(connection, 0);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Send(connection, 'a', 1), -1) << attempt;
+    double took = SecondsSince(start);
+    EXPECT_GE(took, 0.9) << attempt;
+    EXPECT_LT(took, 10.0) << attempt;
+  }
+  EXPECT_EQ(Send(connection, 'b', 3), 1);  // the connection stays usable
+  EXPECT_EQ(wirox.ClientCloseEx2(connection, L""), 1);
+}
+
+TEST_F(WiroxSend, ALateAnswerIsNotTakenForTheNextOne) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start({"127.0.11.22:3000:delay=1500"}));
+  int connection = Connect("127.0.11.22", 3000);
+  ASSERT_GT(connection, 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Send(connection, 'a', 1), -1);
+  EXPECT_GE(SecondsSince(start), 0.9);
+  // The answer to 'a' arrives while 'b' waits; only b's own answer counts.
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Send(connection, 'b', 5), 1);
+  EXPECT_GE(SecondsSince(start), 1.4);
+  wirox.ClientCloseEx2(connection, L"");
+}
+
+TEST_F(WiroxSend, ResetAndGarbageCountAsALostConnection) {
+  const struct {
+    PeerAction action;
+    int result;
+    int orResult;  // Wine reports a reset that arrives while receiving as an end of stream
+    const char* name;
+  } cases[] = {
+      {PeerAction::ResetAtOnce, -3, -3, "reset before the request is written"},
+      {PeerAction::Reset, -3, -4, "reset while the answer is awaited"},
+      {PeerAction::Garbage, -3, -3, "bytes that are not frames"},
+      {PeerAction::Accept, 1, 1, "a proper answer"},
+  };
+  int port = 3100;
+  for (const auto& c : cases) {
+    RawPeer peer;
+    ASSERT_TRUE(peer.Listen("127.0.11.23", port, c.action)) << c.name;
+    int connection = Connect("127.0.11.23", port++);
+    ASSERT_GT(connection, 0) << c.name;
+    if (c.action == PeerAction::ResetAtOnce) Sleep(300);  // let the reset arrive first
+    int r = Send(connection, 'a');
+    EXPECT_TRUE(r == c.result || r == c.orResult) << c.name << ": " << r;
+    int closed = wirox.ClientCloseEx2(connection, L"");
+    EXPECT_EQ(closed, c.result == 1 ? 1 : 0) << c.name << ": a lost connection is already released";
+    EXPECT_TRUE(peer.Done()) << c.name;
+  }
+}
+
+TEST_F(WiroxSend, BadArgumentsAndClosedHandles) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start({"127.0.11.24:3000"}));
+  int connection = Connect("127.0.11.24", 3000);
+  ASSERT_GT(connection, 0);
+  std::string data = RegisterOf('a');
+  EXPECT_EQ(wirox.SendRegisterEx2(connection, nullptr, 130, L"", 3), -2);
+  EXPECT_EQ(wirox.SendRegisterEx2(connection, data.data(), 0, L"", 3), -2);
+  EXPECT_EQ(wirox.SendRegisterEx2(connection, data.data(), -1, L"", 3), -2);
+  EXPECT_EQ(wirox.SendRegisterEx2(connection, data.data(), 129, L"", 3), -2);  // the scale says malformed
+  EXPECT_EQ(wirox.SendRegisterEx2(connection, data.data(), 130, nullptr, 3), 1);
+  EXPECT_EQ(wirox.SendRegisterEx2(connection, data.data(), 130, L"", 0), 1);  // k below 1 means 3
+  EXPECT_EQ(wirox.ClientCloseEx2(connection, L""), 1);
+  EXPECT_EQ(wirox.ClientCloseEx2(connection, L""), 0);
+  EXPECT_EQ(wirox.SendRegisterEx2(connection, data.data(), 130, L"", 3), -5);
+  EXPECT_EQ(wirox.SendRegisterEx2(0, data.data(), 130, L"", 3), -5);
+  EXPECT_EQ(wirox.SendRegisterEx2(123456, data.data(), 130, L"", 3), -5);
+  EXPECT_EQ(wirox.ClientCloseEx2(-7, L""), 0);
+  EXPECT_EQ(sim.Accepted(0).size(), 2u);
+}
+
+}  // namespace
