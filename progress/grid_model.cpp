@@ -11,7 +11,6 @@ CDataGrid dataGrid;
 
 namespace {
 
-std::mutex gridLock;  // constant-initialised: usable before any constructor has run
 GridRecord* gridList;
 int gridCount;
 
@@ -57,7 +56,11 @@ void SetGridWindowCalls(const GridWindowCalls* calls) {
   windowCalls.store(calls ? calls : &kNoWindowCalls, std::memory_order_release);
 }
 
-std::mutex& GridLock() { return gridLock; }
+std::mutex& GridLock() {
+  // Made on first use: some platforms construct a mutex with a call, and nothing may run at load.
+  static std::mutex lock;
+  return lock;
+}
 
 GridRecord* FindGrid(GridHandle window) {
   if (gridCount <= 0) return nullptr;
@@ -67,7 +70,7 @@ GridRecord* FindGrid(GridHandle window) {
 }
 
 void RegisterGrid(GridHandle window, GridHandle parent) {
-  GridLockGuard guard(gridLock);
+  GridLockGuard guard(GridLock());
   if (gridCount >= kMaxGrids) return;
   GridRecord* record = new (std::nothrow) GridRecord;
   if (!record) return;
@@ -82,7 +85,7 @@ void RegisterGrid(GridHandle window, GridHandle parent) {
 void UnregisterGrid(GridHandle window) {
   GridRecord* record = nullptr;
   {
-    GridLockGuard guard(gridLock);
+    GridLockGuard guard(GridLock());
     if (gridCount <= 0) return;
     for (GridRecord** link = &gridList; *link; link = &(*link)->next) {
       if ((*link)->window == window) {
@@ -100,7 +103,7 @@ void UnregisterGrid(GridHandle window) {
 }
 
 int CreateGridColumns(GridHandle window, int count) {
-  GridLockGuard guard(gridLock);
+  GridLockGuard guard(GridLock());
   GridRecord* record = FindGrid(window);
   // Rows made without columns have no cells to grow, so columns come first or not at all.
   if (!record || count < 0 || record->columnCount != 0 || record->rowCount != 0) return 0;
@@ -120,7 +123,7 @@ int CreateGridColumns(GridHandle window, int count) {
 }
 
 int SetColumn(int column, const WideChar* title, int width) {
-  GridLockGuard guard(gridLock);
+  GridLockGuard guard(GridLock());
   GridRecord* record = CurrentGrid();
   if (!record || !ValidColumn(*record, column)) return 0;
   GridColumn& target = record->columns[column];
@@ -138,7 +141,7 @@ int AddRow(const WideChar* label) {
   GridHandle window = dataGrid.gridWindow.load();
   GridHandle parent;
   {
-    GridLockGuard guard(gridLock);
+    GridLockGuard guard(GridLock());
     GridRecord* record = FindGrid(window);
     if (!record || record->rowCount >= kMaxGridRows) return 0;
     GridRow row{};
@@ -156,7 +159,7 @@ int AddRow(const WideChar* label) {
 }
 
 int SetCellText(int column, int row, const WideChar* text) {
-  GridLockGuard guard(gridLock);
+  GridLockGuard guard(GridLock());
   GridRecord* record = CurrentGrid();
   if (!record || !ValidColumn(*record, column) || !ValidRow(*record, row) || !text) return 0;
   GridRow& target = record->rows[row];
@@ -170,7 +173,7 @@ void SetRowColor(int row, GridColor color) {
   const GridWindowCalls& calls = Calls();
   bool here = calls.onWindowThread(window);
   {
-    GridLockGuard guard(gridLock);
+    GridLockGuard guard(GridLock());
     GridRecord* record = FindGrid(window);
     if (!record || !ValidRow(*record, row)) return;
     record->rows[row].color = color;
@@ -183,7 +186,7 @@ void SetRowColor(int row, GridColor color) {
 }
 
 int GridRowCount() {
-  GridLockGuard guard(gridLock);
+  GridLockGuard guard(GridLock());
   GridRecord* record = CurrentGrid();
   return record ? record->rowCount : 0;
 }
@@ -193,7 +196,7 @@ void RefreshGrid() {
   const GridWindowCalls& calls = Calls();
   bool here = calls.onWindowThread(window);
   {
-    GridLockGuard guard(gridLock);
+    GridLockGuard guard(GridLock());
     GridRecord* record = FindGrid(window);
     if (!record) return;
     if (!here) {
@@ -206,12 +209,12 @@ void RefreshGrid() {
 }
 
 void MarkGridChanged(GridHandle window) {
-  GridLockGuard guard(gridLock);
+  GridLockGuard guard(GridLock());
   if (GridRecord* record = FindGrid(window)) record->changed = true;
 }
 
 bool TakeGridChanged(GridHandle window) {
-  GridLockGuard guard(gridLock);
+  GridLockGuard guard(GridLock());
   GridRecord* record = FindGrid(window);
   if (!record || !record->changed) return false;
   record->changed = false;

@@ -132,9 +132,16 @@ TEST(GridInput, DraggingLeftOfTheColumnsLeftEdgeLeavesTwoPixels) {
   t.parent.Take();
   SendMessageW(t.grid, WM_MOUSEMOVE, 0, ClientPoint(200, 5));
   SendMessageW(t.grid, WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(200, 5));
-  SendMessageW(t.grid, WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(60, 5));
-  EXPECT_EQ(Width(t.grid, 1), 2);
-  SendMessageW(t.grid, WM_LBUTTONUP, 0, ClientPoint(60, 5));
+  // Column 1 starts at 100: the width is the distance to it, or 2 when the pointer is left of it.
+  struct Case {
+    int x, width;
+  };
+  const Case cases[] = {{60, 2}, {99, 2}, {100, 0}, {101, 1}, {130, 30}, {0, 2}};
+  for (const Case& c : cases) {
+    SendMessageW(t.grid, WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(c.x, 5));
+    EXPECT_EQ(Width(t.grid, 1), c.width) << "pointer at " << c.x;
+  }
+  SendMessageW(t.grid, WM_LBUTTONUP, 0, ClientPoint(0, 5));
   EXPECT_EQ(Codes(t.parent), CodeList{GN_COLUMNSIZED});
   EXPECT_EQ(Width(t.grid, 1), 2);
 }

@@ -138,6 +138,15 @@ Capture Capture::FromPrint(HWND window, COLORREF fill) {
   return Capture(dib.dc, 0, 0, client.right, client.bottom);
 }
 
+Capture Capture::WholeWindow(HWND window) {
+  RECT outer;
+  GetWindowRect(window, &outer);
+  HDC dc = GetWindowDC(window);
+  Capture capture(dc, 0, 0, outer.right - outer.left, outer.bottom - outer.top);
+  ReleaseDC(window, dc);
+  return capture;
+}
+
 COLORREF Capture::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
   return pixels_[y * width_ + x];

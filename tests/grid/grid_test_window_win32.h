@@ -46,6 +46,8 @@ class Capture {
   static Capture FromScreen(HWND window);
   // The client area as the window prints it (WM_PRINTCLIENT), over a background of `fill`.
   static Capture FromPrint(HWND window, COLORREF fill);
+  // The whole window, frame included, as the screen shows it.
+  static Capture WholeWindow(HWND window);
 
   int width() const { return width_; }
   int height() const { return height_; }
