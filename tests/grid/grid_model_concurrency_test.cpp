@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,20 +47,24 @@ std::size_t CopyAllCells(GridHandle window) {
 TEST_F(GridModelConcurrencyTest, WorkersWriteWhileTheWindowThreadAddsPaintsAndUnregisters) {
   std::atomic<bool> unregistered{false};
   std::atomic<int> writesAfterUnregister{0};
-  std::atomic<int> acceptedWrites{0};
+  std::atomic<int> workersWriting{0};
   std::vector<std::thread> workers;
   for (int w = 0; w < kWorkers; ++w) {
     workers.emplace_back([&, w] {
       // Texts of changing length, so that cells are reallocated while others read them.
       const WideChar* texts[] = {BX_W("1 / 100"), BX_W("10 / 100"), BX_W("OK"), BX_W("SEND_ERROR"),
                                  BX_W("")};
+      bool counted = false;
       for (int i = 0; writesAfterUnregister.load() < 2000; ++i) {
         bool after = unregistered.load();
         int done = SetCellText(5, w, texts[i % 5]);
         done += SetCellText(6, w, texts[(i + 2) % 5]);
         SetRowColor(w, i % 2 ? 0x0000FF : 0x00FF00);
         RefreshGrid();
-        if (GridRowCount() > w) acceptedWrites.fetch_add(1);
+        if (done == 2 && !counted) {
+          counted = true;
+          workersWriting.fetch_add(1);
+        }
         if (after) {
           EXPECT_EQ(done, 0) << "worker " << w << " wrote into an unregistered grid";
           writesAfterUnregister.fetch_add(1);
@@ -73,15 +78,19 @@ TEST_F(GridModelConcurrencyTest, WorkersWriteWhileTheWindowThreadAddsPaintsAndUn
     CopyAllCells(window_);
     std::this_thread::yield();
   }
-  for (int i = 0; i < 200; ++i) {
+  // Paint until every worker has written into its row at least once (threads start slowly on a
+  // busy machine), then unregister while they go on.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int i = 0; i < 200 || workersWriting.load() < kWorkers; ++i) {
     CopyAllCells(window_);
     TakeGridChanged(window_);
+    if (std::chrono::steady_clock::now() > deadline) break;
   }
+  EXPECT_EQ(workersWriting.load(), kWorkers);
   UnregisterGrid(window_);
   unregistered = true;
   for (std::thread& worker : workers) worker.join();
 
-  EXPECT_GT(acceptedWrites.load(), 0);
   EXPECT_EQ(CopyAllCells(window_), 0u);
   EXPECT_EQ(FakeLog().released.size(), 1u);
   EXPECT_EQ(FakeLog().repaints, 0) << "no worker repainted from its own thread";
