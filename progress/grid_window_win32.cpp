@@ -22,6 +22,14 @@ int Percent(int length, double whole) {
 }
 
 bool RegisterGridClass(HINSTANCE instance) {
+  // The class belongs to the process's main module and outlives this library: one left by an
+  // earlier load at another address would call a procedure that is gone. Replace it while no
+  // window uses it.
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(instance, kGridClass, &existing) && existing.lpfnWndProc != GridWindowProc)
+    UnregisterClassW(kGridClass, instance);
+
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_DBLCLKS;

@@ -207,6 +207,30 @@ TEST(GridLayout, ATwentyFirstGridHasNoRecordAndPaintsNothing) {
   EXPECT_TRUE(HasRecord(GridWindow()));
 }
 
+LRESULT CALLBACK StaleProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(GridLayout, AClassLeftByAnEarlierLoadIsReplaced) {
+  TestParent parent(600, 200);
+  ASSERT_EQ(CreateGrid(parent.window(), 0, 0, 500, 150), 1);
+  DestroyWindow(GridWindow());
+  // As a library loaded before at another address would have left it.
+  ASSERT_TRUE(UnregisterClassW(L"DATAGRID", GetModuleHandleW(nullptr)));
+  WNDCLASSEXW stale{};
+  stale.cbSize = sizeof stale;
+  stale.lpfnWndProc = StaleProcedure;
+  stale.hInstance = GetModuleHandleW(nullptr);
+  stale.lpszClassName = L"DATAGRID";
+  ASSERT_NE(RegisterClassExW(&stale), 0);
+
+  ASSERT_EQ(CreateGrid(parent.window(), 0, 0, 500, 150), 1);
+  HWND grid = GridWindow();
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(grid, GWLP_WNDPROC)), GridWindowProc);
+  DestroyWindow(grid);
+  EXPECT_FALSE(HasRecord(grid)) << "its own procedure unregistered it";
+}
+
 TEST(GridLayout, DestroyedGridIgnoresEveryOperation) {
   HWND grid;
   {
