@@ -1,0 +1,8 @@
+// A look at the folder before DataSend reads it, through the same profile calls and the same
+// sharing as DataSend, so that the tool can say why nothing was sent.
+#pragma once
+
+#include "tools/send_outcome.h"
+
+// Reads the current folder.
+SendSetup ReadSendSetup();
