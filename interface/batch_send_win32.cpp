@@ -79,6 +79,7 @@ char* RunBatch(_Scale* scales, int scaleCount, int registerCount, int showWindow
   if (scaleCount > 0 && registerCount > 0) {
     if (makeRegisters()) {
       RefreshGrid();
+      if (started) WaitForProgressRows(&window);
       RunWorkers(scaleCount);
     } else {
       // No memory for the registers: nothing was sent, so no scale may read as served.

@@ -135,10 +135,11 @@ DWORD WINAPI ProgressWindowThread(LPVOID parameter) {
   }
   HWND window = progressWindow;
   start->window = window;
-  SetEvent(start->ready);
-
   for (int i = 0; i < batchScaleCount; ++i) AddScaleRow(batchScales[i]);
   RefreshGrid();
+  // Every row exists before the batch starts its workers, so no outcome is written into a row
+  // that is not there yet.
+  SetEvent(start->ready);
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -164,9 +165,13 @@ bool StartProgressWindow(ProgressWindowStart* start) {
   return true;
 }
 
-void FinishProgressWindow(ProgressWindowStart* start, int closeSeconds) {
+void WaitForProgressRows(ProgressWindowStart* start) {
   HANDLE either[2] = {start->ready, start->thread};
   WaitForMultipleObjects(2, either, FALSE, INFINITE);
+}
+
+void FinishProgressWindow(ProgressWindowStart* start, int closeSeconds) {
+  WaitForProgressRows(start);
   if (windowRunning.load() && start->window && closeSeconds != -1) {
     // The user may close the window during the pause; then nothing is left to close.
     DWORD ms = static_cast<DWORD>(closeSeconds) * 1000u;

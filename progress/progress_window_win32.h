@@ -5,7 +5,7 @@
 #include <windows.h>
 
 // What a batch keeps of the window thread it started. `ready` is signalled once the thread has
-// created its window (`window` then names it) or has failed to; only this window is ever closed
+// created its window and its rows (`window` then names the window) or has failed to; only this window is ever closed
 // by this batch, never an older one that progressWindow may still name.
 struct ProgressWindowStart {
   HANDLE thread = nullptr;
@@ -15,6 +15,9 @@ struct ProgressWindowStart {
 
 // Starts the window thread; false when it could not be started (nothing is left running).
 bool StartProgressWindow(ProgressWindowStart* start);
+
+// Waits until the window thread has created its window and its rows, or has ended.
+void WaitForProgressRows(ProgressWindowStart* start);
 
 // Ends the batch's part in the window: when it is still open, closes it after `closeSeconds`
 // (returning early if the user closes it first) or, with -1, waits until the user closes it;

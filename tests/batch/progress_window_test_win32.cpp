@@ -1,0 +1,340 @@
+// The batch with its progress window, as a person sees it: the window's size, its rows' texts and
+// colours as the workers end, the ways it closes, and that it keeps working batch after batch.
+// The batch code is linked into this program, so the grid's rows can be read from the model.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "interface/batch_send_win32.h"
+#include "interface/batch_state_win32.h"
+#include "progress/grid_win32.h"
+#include "scalesim/sim_server.h"
+#include "tests/grid/grid_test_window_win32.h"
+#include "tests/support/test_support_win32.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  Clock::time_point start = Clock::now();
+  while (MsSince(start) < ms) {
+    if (done()) return true;
+    Sleep(20);
+  }
+  return done();
+}
+
+struct ScaleSet {
+  std::vector<std::wstring> ips;
+  std::wstring model = L"Model-X", empty;
+  std::vector<_Scale> records;
+  explicit ScaleSet(const std::vector<std::string>& addresses) {
+    for (const std::string& a : addresses) ips.push_back(Widen(a));
+    for (size_t i = 0; i < ips.size(); ++i) {
+      _Scale s = {};
+      s.MasterAddress = static_cast<int>(i) + 7;
+      s.IpAddress = &ips[i][0];
+      s.TxPort = 3001;
+      s.RxPort = 3000;
+      s.Model = &model[0];
+      s.Display = &empty[0];
+      s.Sections = &empty[0];
+      s.Group = 1;
+      s.LogsPath = &empty[0];
+      records.push_back(s);
+    }
+  }
+};
+
+std::vector<_Register> Registers(int n) {
+  std::vector<_Register> regs(static_cast<size_t>(n > 0 ? n : 1));
+  for (_Register& r : regs) {
+    std::memset(&r, 0, sizeof r);
+    std::memcpy(r.data, "00AGM123456", 11);
+  }
+  return regs;
+}
+
+// RegistersSend on a thread of its own, as a host would call it while the test looks on.
+class Batch {
+ public:
+  Batch(ScaleSet& scales, int registerCount, int showWindow, int closeTime)
+      : registers_(Registers(registerCount)) {
+    start_ = Clock::now();
+    thread_ = std::thread([=, &scales] {
+      result_ = RegistersSend(scales.records.data(), static_cast<int>(scales.records.size()), registers_.data(),
+                              registerCount, showWindow, closeTime);
+      elapsedMs_ = MsSince(start_);
+      done_ = true;
+    });
+  }
+  ~Batch() {
+    // A failed check must not leave the test waiting for a user who never closes the window.
+    while (!done_) {
+      if (HWND w = progressWindow) PostMessageW(w, WM_CLOSE, 0, 0);
+      Sleep(50);
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+  bool Done() const { return done_; }
+  bool WaitDone(int ms) { return WaitFor([this] { return Done(); }, ms); }
+  std::string Result() {
+    thread_.join();
+    return result_;
+  }
+  long long ElapsedMs() const { return elapsedMs_; }
+
+ private:
+  std::vector<_Register> registers_;
+  Clock::time_point start_;
+  std::thread thread_;
+  std::atomic<bool> done_{false};
+  const char* result_ = nullptr;
+  long long elapsedMs_ = 0;
+};
+
+// The batch's window once it exists and belongs to this process, else null.
+HWND ShownWindow() {
+  HWND w = progressWindow;
+  if (!w || !IsWindow(w) || !windowRunning.load()) return nullptr;
+  return w;
+}
+
+std::wstring Cell(int column, int row) {
+  GridLockGuard guard(GridLock());
+  GridRecord* record = FindGrid(GridWindow());
+  if (!record || row >= record->rowCount) return L"<none>";
+  return record->rows[row].cells[column].get();
+}
+
+unsigned RowColor(int row) {
+  GridLockGuard guard(GridLock());
+  GridRecord* record = FindGrid(GridWindow());
+  if (!record || row >= record->rowCount) return 0xDEADBEEF;
+  return record->rows[row].color;
+}
+
+int RowsShown() {
+  GridLockGuard guard(GridLock());
+  GridRecord* record = FindGrid(GridWindow());
+  return record ? record->rowCount : -1;
+}
+
+bool AllRowsEnded(int rows) {
+  for (int r = 0; r < rows; ++r)
+    if (Cell(6, r) == L" " || Cell(6, r) == L"<none>") return false;
+  return true;
+}
+
+std::string ShotPath(const char* name) { return Narrow(BinDir()) + "..\\" + name; }
+
+void CloseAsAUserWould(HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }
+
+struct ProgressWindow : ::testing::Test {
+  void SetUp() override {
+    ASSERT_FALSE(windowRunning.load());
+    progressWindow = nullptr;
+  }
+  void TearDown() override { EXPECT_FALSE(windowRunning.load()); }
+};
+
+TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
+  struct Case {
+    int scales;
+    int height;
+  } cases[] = {{1, 88}, {30, 610}, {31, 610}};
+  for (const Case& c : cases) {
+    std::vector<std::string> ips;
+    for (int i = 0; i < c.scales; ++i) ips.push_back("127.0.3." + std::to_string(120 + i) + "0");
+    ips[0] = "127.0.3.119.extra";  // longer than 15 characters: the cell shows 15
+    ScaleSet scales(ips);
+    Batch batch(scales, 0, 1, -1);  // no registers: no worker touches the rows
+    ASSERT_TRUE(WaitFor([&] { return ShownWindow() && RowsShown() == c.scales; }, 10000)) << c.scales;
+    HWND window = ShownWindow();
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.right - rect.left, 695) << c.scales;
+    EXPECT_EQ(rect.bottom - rect.top, c.height) << c.scales;
+    EXPECT_EQ(Cell(0, 0), L"07");
+    EXPECT_EQ(Cell(1, 0), L"127.0.3.119.ext");
+    EXPECT_EQ(Cell(2, 0), L" 3001");
+    EXPECT_EQ(Cell(3, 0), L" 3000");
+    EXPECT_EQ(Cell(4, 0), L"Model-X");
+    EXPECT_EQ(Cell(5, 0), L"0 / 0");
+    EXPECT_EQ(Cell(6, 0), L" ");
+    EXPECT_EQ(RowColor(0), 0xFFFFFFu);
+    wchar_t last[8];
+    swprintf(last, 8, L"%02d", c.scales - 1 + 7);
+    EXPECT_EQ(Cell(0, c.scales - 1), last);
+    CloseAsAUserWould(window);
+    EXPECT_EQ(batch.Result(), "OK");
+  }
+}
+
+TEST_F(ProgressWindow, RowsTurnGreenOrRedWithTheirProgressAndStatus) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.101:3000", "127.0.3.103:3000:nak2=2"}));
+  ScaleSet scales({"127.0.3.101", "127.0.3.102", "127.0.3.103"});  // .102 is not listened on
+  Batch batch(scales, 3, 1, -1);
+  ASSERT_TRUE(WaitFor([] { return ShownWindow() != nullptr; }, 10000));
+  // While the first register is on its way, every row shows the batch's total.
+  ASSERT_TRUE(WaitFor([] { return RowsShown() == 3; }, 10000));
+  ASSERT_TRUE(WaitFor([] { return AllRowsEnded(3); }, 20000));
+  EXPECT_EQ(Cell(5, 0), L"3 / 3");
+  EXPECT_EQ(Cell(6, 0), L"OK");
+  EXPECT_EQ(RowColor(0), 0x0000FF00u);
+  EXPECT_EQ(Cell(5, 1), L"0 / 3");
+  EXPECT_EQ(Cell(6, 1), L"CONN_ERROR");
+  EXPECT_EQ(RowColor(1), 0x000000FFu);
+  EXPECT_EQ(Cell(5, 2), L"1 / 3");
+  EXPECT_EQ(Cell(6, 2), L"SEND_ERROR");
+  EXPECT_EQ(RowColor(2), 0x000000FFu);
+  Sleep(300);  // a timer tick paints what the workers wrote
+  HWND window = ShownWindow();
+  ASSERT_NE(window, nullptr);
+  Capture shot = Capture::WholeWindow(window);
+  EXPECT_TRUE(shot.SavePng(ShotPath("progress-window.png")));
+  Capture grid = Capture::FromScreen(GridWindow());
+  RECT first;
+  ASSERT_TRUE(GetFirstRowRect(GridWindow(), first));
+  int pitch = first.bottom - first.top - 1;
+  int y0 = (first.top + first.bottom) / 2;
+  EXPECT_EQ(grid.At(3, y0), RGB(0, 255, 0)) << "row 0 green on screen";
+  EXPECT_EQ(grid.At(3, y0 + pitch), RGB(255, 0, 0)) << "row 1 red on screen";
+  EXPECT_FALSE(batch.Done()) << "closeTime -1 waits for the user";
+  CloseAsAUserWould(window);
+  std::string result = batch.Result();
+  EXPECT_TRUE(result == "127.0.3.102;127.0.3.103" || result == "127.0.3.103;127.0.3.102") << result;
+}
+
+TEST_F(ProgressWindow, CloseTimeClosesTheWindowAfterThatManySeconds) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.104:3000"}));
+  ScaleSet scales({"127.0.3.104"});
+  for (int closeTime : {0, 2}) {
+    Batch batch(scales, 1, 1, closeTime);
+    ASSERT_TRUE(WaitFor([] { return ShownWindow() != nullptr; }, 10000));
+    HWND window = ShownWindow();
+    ASSERT_TRUE(batch.WaitDone(20000));
+    EXPECT_EQ(batch.Result(), "OK");
+    // The send ends with its 500 ms pause; the window then stays closeTime seconds.
+    EXPECT_GE(batch.ElapsedMs(), 450 + closeTime * 1000 - 100) << closeTime;
+    if (closeTime == 0) EXPECT_LT(batch.ElapsedMs(), 1800);
+    EXPECT_FALSE(IsWindow(window)) << closeTime;
+    EXPECT_FALSE(windowRunning.load());
+  }
+}
+
+TEST_F(ProgressWindow, AWindowClosedWhileSendingLetsTheBatchFinishWithoutWaiting) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.105:3000:delay=100"}));
+  ScaleSet scales({"127.0.3.105"});
+  Batch batch(scales, 20, 1, 60);
+  ASSERT_TRUE(WaitFor([] { return ShownWindow() && Cell(5, 0) == L"1 / 20"; }, 10000));
+  CloseAsAUserWould(ShownWindow());
+  ASSERT_TRUE(WaitFor([] { return !windowRunning.load(); }, 5000));
+  EXPECT_FALSE(batch.Done()) << "the sending goes on";
+  ASSERT_TRUE(batch.WaitDone(20000)) << "no wait for the 60 s closeTime";
+  EXPECT_EQ(batch.Result(), "OK");
+  EXPECT_EQ(sim.Accepted(0).size(), 20u);
+}
+
+// Whether this process has a progress window.
+bool AnyProgressWindowOfOurs() {
+  struct Find {
+    static BOOL CALLBACK Each(HWND w, LPARAM found) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      wchar_t name[64] = {};
+      GetClassNameW(w, name, 64);
+      if (pid == GetCurrentProcessId() && std::wstring(name) == L"DATAGRIDTEST") *reinterpret_cast<bool*>(found) = true;
+      return TRUE;
+    }
+  };
+  bool found = false;
+  EnumWindows(&Find::Each, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+TEST_F(ProgressWindow, NoWindowWhenNotAskedOrWhenOneIsMarkedRunning) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.106:3000:delay=300"}));
+  ScaleSet scales({"127.0.3.106"});
+  {
+    Batch batch(scales, 2, 0, -1);
+    Sleep(400);
+    EXPECT_FALSE(windowRunning.load());
+    EXPECT_FALSE(AnyProgressWindowOfOurs());
+    ASSERT_TRUE(batch.WaitDone(10000)) << "showWindow 0 never waits for a user";
+    EXPECT_EQ(batch.Result(), "OK");
+  }
+  {
+    windowRunning = true;  // as after an earlier window thread that never cleared it
+    Batch batch(scales, 2, 1, -1);
+    Sleep(400);
+    EXPECT_FALSE(AnyProgressWindowOfOurs());
+    ASSERT_TRUE(batch.WaitDone(10000)) << "no window of its own to wait for";
+    EXPECT_EQ(batch.Result(), "OK");
+    EXPECT_TRUE(windowRunning.load());
+    windowRunning = false;
+  }
+}
+
+TEST_F(ProgressWindow, TwentyFiveBatchesEachShowAWorkingGrid) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.107:3000:delay=300"}));
+  ScaleSet scales({"127.0.3.107"});
+  for (int i = 0; i < 25; ++i) {
+    Batch batch(scales, 1, 1, 0);
+    ASSERT_TRUE(WaitFor([] { return ShownWindow() && RowsShown() == 1; }, 10000)) << "batch " << i;
+    ASSERT_TRUE(batch.WaitDone(10000)) << i;
+    EXPECT_EQ(batch.Result(), "OK") << i;
+    EXPECT_EQ(RowsShown(), -1) << "the grid of batch " << i << " is unregistered";
+  }
+}
+
+// Runs in a copy of this program in a folder without wirox.dll (started by the next test).
+TEST_F(ProgressWindow, ChildWithoutLinkLibrary) {
+  if (!std::getenv("BX_NO_LINK_CHILD")) GTEST_SKIP() << "run by NoLinkLibraryMakesEveryRowBlue";
+  ScaleSet scales({"127.0.3.108", "127.0.3.109"});
+  Batch batch(scales, 2, 1, -1);
+  ASSERT_TRUE(WaitFor([] { return ShownWindow() && AllRowsEnded(2); }, 20000));
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(Cell(6, r), L"No wirox.dll");
+    EXPECT_EQ(RowColor(r), 0x00FF9B00u);
+  }
+  Sleep(300);
+  Capture::WholeWindow(ShownWindow()).SavePng(std::getenv("BX_NO_LINK_CHILD"));
+  CloseAsAUserWould(ShownWindow());
+  EXPECT_EQ(batch.Result(), "No wirox.dll");
+}
+
+TEST_F(ProgressWindow, NoLinkLibraryMakesEveryRowBlue) {
+  if (std::getenv("BX_NO_LINK_CHILD")) GTEST_SKIP();
+  TempDir dir;
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  ASSERT_TRUE(CopyFileW(self, dir.File(L"progress_child.exe").c_str(), FALSE));
+  std::string shot = ShotPath("progress-window-no-link.png");
+  SetEnvironmentVariableA("BX_NO_LINK_CHILD", shot.c_str());
+  ProcessResult run = RunProcess(L"\"" + dir.File(L"progress_child.exe") +
+                                     L"\" --gtest_filter=ProgressWindow.ChildWithoutLinkLibrary",
+                                 dir.Path());
+  SetEnvironmentVariableA("BX_NO_LINK_CHILD", nullptr);
+  EXPECT_EQ(run.exitCode, 0u) << run.out;
+  EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
+}
+
+}  // namespace
