@@ -1,8 +1,9 @@
 // The grid control's window side, for the progress window and the sending path. The data
 // operations (SetColumn, AddRow, SetCellText, SetRowColor, GridRowCount, RefreshGrid) are the
-// model's, declared in grid_model.h and included here. Everything may be called from any thread;
-// calls from a thread other than the grid window's never wait for the window thread: they mark the
-// grid changed, and the grid's own 40 ms timer repaints it.
+// model's, declared in grid_model.h and included here. Those, RefreshGrid and UpdateScrollBars may
+// be called from any thread; from a thread other than the grid window's they never wait for the
+// window thread: they mark the grid changed, and the grid's own 40 ms timer repaints it.
+// CreateGrid, ResizeGrid and the header font operations belong to the thread of the grid's parent.
 #pragma once
 
 #include <windows.h>
