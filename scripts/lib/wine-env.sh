@@ -42,15 +42,18 @@ wine_session_start() {
   # pipes open and every program waits for the server to exit.
   wineserver -p </dev/null >/dev/null 2>&1
   _wineserver_started=1
-  if [ ! -f "$WINEPREFIX/.brontelix-ready-2" ]; then
+  if [ ! -f "$WINEPREFIX/.brontelix-ready-3" ]; then
     wine wineboot -i </dev/null >/dev/null 2>&1 || true
     # Without a window manager, Wine waits 2 s for one at every top-level window it destroys;
     # unmanaged windows close at once.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
     # Chinese titles need a CJK font linked behind Arial, as Windows has.
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-      /v Arial /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1 || true
-    touch "$WINEPREFIX/.brontelix-ready-2"
+    local face
+    for face in Arial Tahoma; do  # Tahoma: window captions
+      wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+        /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1 || true
+    done
+    touch "$WINEPREFIX/.brontelix-ready-3"
   else
     wine wineboot </dev/null >/dev/null 2>&1 || true
   fi
