@@ -15,10 +15,12 @@
 
 namespace {
 
-// The library's one piece of state: every open connection by its handle.
+// The library's one piece of state: every open connection by its handle. It is never destroyed:
+// destroying it at unload would close sockets under the loader lock, which Winsock forbids. A
+// host that unloads the library with connections still open leaves them to the end of its process.
 HandleTable<LinkConnection>& Connections() {
-  static HandleTable<LinkConnection> table;
-  return table;
+  static HandleTable<LinkConnection>* table = new HandleTable<LinkConnection>;
+  return *table;
 }
 
 int TimeoutMs(int k) {

@@ -1,5 +1,7 @@
 // wirox.dll against the in-process simulator under Wine: connecting, each result code of
 // SendRegisterEx2 as a scale's fault gives it, closing, and that every wait is bounded.
+#include <winsock2.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,6 +68,40 @@ TEST_F(WiroxSend, ConnectsToAListeningScaleOnly) {
       EXPECT_LT(SecondsSince(start), 2.5) << where << ": a refusal is no timeout";
     }
   }
+}
+
+TEST_F(WiroxSend, AConnectThatGetsNoAnswerEndsAfterTheTimeout) {
+  // A listener that never accepts, its queue filled: further handshakes go unanswered.
+  WSADATA data;
+  ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(3200);
+  a.sin_addr.s_addr = htonl(0x7f000b05);  // 127.0.11.5
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  std::vector<SOCKET> fillers;
+  for (int i = 0; i < 8; ++i) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    u_long on = 1;
+    ioctlsocket(s, FIONBIO, &on);
+    connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    fillers.push_back(s);
+  }
+  Sleep(200);
+  auto start = std::chrono::steady_clock::now();
+  int connection = Connect("127.0.11.5", 3200, 1);
+  double took = SecondsSince(start);
+  if (connection > 0) wirox.ClientCloseEx2(connection, L"");
+  for (SOCKET s : fillers) closesocket(s);
+  closesocket(listener);
+  WSACleanup();
+  // The system may take the handshake after all; then there is no unanswered connect to test.
+  if (connection > 0) GTEST_SKIP() << "the listen queue did not fill";
+  EXPECT_EQ(connection, -1);
+  EXPECT_GE(took, 0.9);
+  EXPECT_LT(took, 10.0);
 }
 
 TEST_F(WiroxSend, ResultCodesFollowTheScalesAnswers) {
