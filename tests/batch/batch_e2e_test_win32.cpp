@@ -184,7 +184,7 @@ TEST_F(BatchE2E, NothingToSendIsOk) {
 TEST_F(BatchE2E, ThreeHundredScalesInOneBatch) {
   std::vector<std::string> ips, specs;
   for (int i = 0; i < 300; ++i) {
-    std::string ip = "127.0." + std::to_string(4 + i / 200) + "." + std::to_string(1 + i % 200);
+    std::string ip = "127.0." + std::to_string(6 + i / 200) + "." + std::to_string(1 + i % 200);
     ips.push_back(ip);
     specs.push_back(ip + ":3000");
   }
