@@ -1,4 +1,4 @@
-// The batch exports of the real Brontelix.dll against simulated scales in this process: the
+// The batch exports of the real Brontelix.dll, declared by the public header, against simulated scales in this process: the
 // result text, what every scale received, the statuses, and the layout by code page.
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -9,66 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "include/brontelix.h"
 #include "scalesim/sim_server.h"
+#include "tests/support/scale_set_win32.h"
 #include "tests/support/test_support_win32.h"
 
 namespace {
 
-struct Scale {  // the host's record, as hosts declare it
-  int MasterAddress;
-  wchar_t* IpAddress;
-  int TxPort;
-  int RxPort;
-  wchar_t* Model;
-  wchar_t* Display;
-  wchar_t* Sections;
-  int Group;
-  wchar_t* LogsPath;
-};
-struct Register {
-  char data[130];
-  int status;
-};
-struct Item {
-  int code;
-  int section;
-  double price;
-  wchar_t* name;
-  int digitA;
-  int number4;
-  wchar_t* date;
-  int digitB;
-  int number9;
-  int digitC;
-  wchar_t* text;
-};
-static_assert(sizeof(Scale) == 36 && sizeof(Register) == 136 && sizeof(Item) == 48, "host records");
-
-typedef char*(__stdcall* RegistersSendFn)(Scale*, int, Register*, int, int, int);
-typedef char*(__stdcall* ItemsSendFn)(Scale*, int, Item*, int, int, int);
-
-// Scales with their texts kept alive.
-struct ScaleSet {
-  std::vector<std::wstring> ips;
-  std::wstring empty;
-  std::vector<Scale> records;
-  explicit ScaleSet(const std::vector<std::string>& addresses) {
-    for (const std::string& a : addresses) ips.push_back(Widen(a));
-    for (size_t i = 0; i < ips.size(); ++i) {
-      Scale s = {};
-      s.MasterAddress = static_cast<int>(i % 90) + 1;
-      s.IpAddress = &ips[i][0];
-      s.TxPort = 3001;
-      s.RxPort = 3000;
-      s.Model = &empty[0];
-      s.Display = &empty[0];
-      s.Sections = &empty[0];
-      s.Group = static_cast<int>(i % 80) + 10;
-      s.LogsPath = &empty[0];
-      records.push_back(s);
-    }
-  }
-};
+typedef char*(__stdcall* RegistersSendFn)(_Scale*, int, _Register*, int, int, int);
+typedef char*(__stdcall* ItemsSendFn)(_Scale*, int, _Item*, int, int, int);
+typedef ScaleSet<_Scale> Scales;
+typedef _Register Register;
+typedef _Item Item;
 
 std::vector<Register> MakeRegisters(int n) {
   std::vector<Register> regs(static_cast<size_t>(n));
@@ -80,19 +32,7 @@ std::vector<Register> MakeRegisters(int n) {
   return regs;
 }
 
-std::string Expected(const Register& r, int master, int group) {
-  std::string s(r.data, 130);
-  char m[16], g[16];
-  std::snprintf(m, sizeof m, "%02d", master);
-  std::snprintf(g, sizeof g, "%02d", group);
-  s[0] = m[0];
-  s[1] = m[1];
-  s[4] = g[0];
-  s[5] = g[1];
-  for (char& c : s)
-    if (c == '\0') c = '0';
-  return s;
-}
+std::string Expected(const Register& r, int master, int group) { return StampedRegister(r.data, master, group); }
 
 struct BatchE2E : ::testing::Test {
   HMODULE dll = nullptr;
@@ -116,7 +56,7 @@ TEST_F(BatchE2E, EveryScaleGetsTheBlockWithItsOwnStampsAndStatusesComeBack) {
   SimServer sim;
   ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.1:3000", "127.0.3.2:3000:reject=2",
                                                  "127.0.3.3:3000:reject=2,reject=3"}));
-  ScaleSet scales(ips);
+  Scales scales(ips);
   std::vector<Register> regs = MakeRegisters(4);
   std::vector<Register> before = regs;
   // The first scale passes nothing over, so every register is accepted somewhere... except that
@@ -140,7 +80,7 @@ TEST_F(BatchE2E, EveryScaleGetsTheBlockWithItsOwnStampsAndStatusesComeBack) {
 TEST_F(BatchE2E, ARegisterNoScaleAcceptedKeepsStatusZero) {
   SimServer sim;
   ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.11:3000:reject=2", "127.0.3.12:3000:reject=2"}));
-  ScaleSet scales({"127.0.3.11", "127.0.3.12"});
+  Scales scales({"127.0.3.11", "127.0.3.12"});
   std::vector<Register> regs = MakeRegisters(3);
   EXPECT_STREQ(registersSend(scales.records.data(), 2, regs.data(), 3, 0, 0), "OK");
   EXPECT_EQ(regs[0].status, 1);
@@ -154,19 +94,19 @@ TEST_F(BatchE2E, FailedScalesAreListedByAddressWithoutAFinalSeparator) {
   std::vector<Register> regs = MakeRegisters(2);
   {
     // 127.0.3.22 and 127.0.3.23 are not listened on.
-    ScaleSet scales({"127.0.3.21", "127.0.3.22", "127.0.3.23"});
+    Scales scales({"127.0.3.21", "127.0.3.22", "127.0.3.23"});
     std::string result = registersSend(scales.records.data(), 3, regs.data(), 2, 0, 0);
     EXPECT_TRUE(result == "127.0.3.22;127.0.3.23" || result == "127.0.3.23;127.0.3.22") << result;
   }
   {
-    ScaleSet scales({"127.0.3.21", "127.0.3.24"});  // a send error counts as a failure too
+    Scales scales({"127.0.3.21", "127.0.3.24"});  // a send error counts as a failure too
     EXPECT_STREQ(registersSend(scales.records.data(), 2, regs.data(), 2, 0, 0), "127.0.3.24");
   }
   {
-    ScaleSet scales({"127.0.3.21"});
+    Scales scales({"127.0.3.21"});
     const char* first = registersSend(scales.records.data(), 1, regs.data(), 2, 0, 0);
     EXPECT_STREQ(first, "OK");
-    ScaleSet failing({"127.0.3.25"});
+    Scales failing({"127.0.3.25"});
     const char* second = registersSend(failing.records.data(), 1, regs.data(), 2, 0, 0);
     EXPECT_EQ(first, second) << "one process-wide result text";
     EXPECT_STREQ(first, "127.0.3.25");
@@ -174,7 +114,7 @@ TEST_F(BatchE2E, FailedScalesAreListedByAddressWithoutAFinalSeparator) {
 }
 
 TEST_F(BatchE2E, NothingToSendIsOk) {
-  ScaleSet scales({"127.0.3.30"});
+  Scales scales({"127.0.3.30"});
   std::vector<Register> regs = MakeRegisters(1);
   EXPECT_STREQ(registersSend(scales.records.data(), 1, regs.data(), 0, 0, 0), "OK");
   EXPECT_STREQ(registersSend(scales.records.data(), 0, regs.data(), 1, 0, 0), "OK");
@@ -191,7 +131,7 @@ TEST_F(BatchE2E, ThreeHundredScalesInOneBatch) {
   SimServer sim;
   std::string error;
   ASSERT_TRUE(sim.Start(specs, &error)) << error;
-  ScaleSet scales(ips);
+  Scales scales(ips);
   std::vector<Register> regs = MakeRegisters(3);
   EXPECT_STREQ(registersSend(scales.records.data(), 300, regs.data(), 3, 0, 0), "OK");
   for (size_t i = 0; i < 300; ++i) {
@@ -209,7 +149,7 @@ TEST_F(BatchE2E, TheLayoutFollowsTheCodePage) {
   ASSERT_NE(ip, nullptr);
   SimServer sim;
   ASSERT_TRUE(sim.Start(std::vector<std::string>{std::string(ip) + ":3000"}));
-  ScaleSet scales({ip});
+  Scales scales({ip});
   std::wstring name = L"Pan", date = L"01/02/2011";
   Item item = {};
   item.code = 123456;

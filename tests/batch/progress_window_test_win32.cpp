@@ -17,6 +17,7 @@
 #include "progress/grid_win32.h"
 #include "scalesim/sim_server.h"
 #include "tests/grid/grid_test_window_win32.h"
+#include "tests/support/scale_set_win32.h"
 #include "tests/support/test_support_win32.h"
 
 namespace {
@@ -36,26 +37,9 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
   return done();
 }
 
-struct ScaleSet {
-  std::vector<std::wstring> ips;
-  std::wstring model = L"Model-X", empty;
-  std::vector<_Scale> records;
-  explicit ScaleSet(const std::vector<std::string>& addresses) {
-    for (const std::string& a : addresses) ips.push_back(Widen(a));
-    for (size_t i = 0; i < ips.size(); ++i) {
-      _Scale s = {};
-      s.MasterAddress = static_cast<int>(i) + 7;
-      s.IpAddress = &ips[i][0];
-      s.TxPort = 3001;
-      s.RxPort = 3000;
-      s.Model = &model[0];
-      s.Display = &empty[0];
-      s.Sections = &empty[0];
-      s.Group = 1;
-      s.LogsPath = &empty[0];
-      records.push_back(s);
-    }
-  }
+// Master addresses from 7, so that the first row reads "07".
+struct Scales : ScaleSet<_Scale> {
+  explicit Scales(const std::vector<std::string>& addresses) : ScaleSet<_Scale>(addresses, 7) {}
 };
 
 std::vector<_Register> Registers(int n) {
@@ -70,7 +54,7 @@ std::vector<_Register> Registers(int n) {
 // RegistersSend on a thread of its own, as a host would call it while the test looks on.
 class Batch {
  public:
-  Batch(ScaleSet& scales, int registerCount, int showWindow, int closeTime)
+  Batch(Scales& scales, int registerCount, int showWindow, int closeTime)
       : registers_(Registers(registerCount)) {
     start_ = Clock::now();
     thread_ = std::thread([=, &scales] {
@@ -159,7 +143,7 @@ TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
     std::vector<std::string> ips;
     for (int i = 0; i < c.scales; ++i) ips.push_back("127.0.3." + std::to_string(120 + i) + "0");
     ips[0] = "127.0.3.119.extra";  // longer than 15 characters: the cell shows 15
-    ScaleSet scales(ips);
+    Scales scales(ips);
     Batch batch(scales, 0, 1, -1);  // no registers: no worker touches the rows
     ASSERT_TRUE(WaitFor([&] { return ShownWindow() && RowsShown() == c.scales; }, 10000)) << c.scales;
     HWND window = ShownWindow();
@@ -186,7 +170,7 @@ TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
 TEST_F(ProgressWindow, RowsTurnGreenOrRedWithTheirProgressAndStatus) {
   SimServer sim;
   ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.101:3000", "127.0.3.103:3000:nak2=2"}));
-  ScaleSet scales({"127.0.3.101", "127.0.3.102", "127.0.3.103"});  // .102 is not listened on
+  Scales scales({"127.0.3.101", "127.0.3.102", "127.0.3.103"});  // .102 is not listened on
   Batch batch(scales, 3, 1, -1);
   ASSERT_TRUE(WaitFor([] { return ShownWindow() != nullptr; }, 10000));
   // While the first register is on its way, every row shows the batch's total.
@@ -222,7 +206,7 @@ TEST_F(ProgressWindow, RowsTurnGreenOrRedWithTheirProgressAndStatus) {
 TEST_F(ProgressWindow, CloseTimeClosesTheWindowAfterThatManySeconds) {
   SimServer sim;
   ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.104:3000"}));
-  ScaleSet scales({"127.0.3.104"});
+  Scales scales({"127.0.3.104"});
   for (int closeTime : {0, 2}) {
     Batch batch(scales, 1, 1, closeTime);
     ASSERT_TRUE(WaitFor([] { return ShownWindow() != nullptr; }, 10000));
@@ -240,7 +224,7 @@ TEST_F(ProgressWindow, CloseTimeClosesTheWindowAfterThatManySeconds) {
 TEST_F(ProgressWindow, AWindowClosedWhileSendingLetsTheBatchFinishWithoutWaiting) {
   SimServer sim;
   ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.105:3000:delay=100"}));
-  ScaleSet scales({"127.0.3.105"});
+  Scales scales({"127.0.3.105"});
   Batch batch(scales, 20, 1, 60);
   ASSERT_TRUE(WaitFor([] { return ShownWindow() && Cell(5, 0) == L"1 / 20"; }, 10000));
   CloseAsAUserWould(ShownWindow());
@@ -271,7 +255,7 @@ bool AnyProgressWindowOfOurs() {
 TEST_F(ProgressWindow, NoWindowWhenNotAskedOrWhenOneIsMarkedRunning) {
   SimServer sim;
   ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.106:3000:delay=300"}));
-  ScaleSet scales({"127.0.3.106"});
+  Scales scales({"127.0.3.106"});
   {
     Batch batch(scales, 2, 0, -1);
     Sleep(400);
@@ -295,7 +279,7 @@ TEST_F(ProgressWindow, NoWindowWhenNotAskedOrWhenOneIsMarkedRunning) {
 TEST_F(ProgressWindow, TwentyFiveBatchesEachShowAWorkingGrid) {
   SimServer sim;
   ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.107:3000:delay=300"}));
-  ScaleSet scales({"127.0.3.107"});
+  Scales scales({"127.0.3.107"});
   for (int i = 0; i < 25; ++i) {
     Batch batch(scales, 1, 1, 0);
     ASSERT_TRUE(WaitFor([] { return ShownWindow() && RowsShown() == 1; }, 10000)) << "batch " << i;
@@ -308,7 +292,7 @@ TEST_F(ProgressWindow, TwentyFiveBatchesEachShowAWorkingGrid) {
 // Runs in a copy of this program in a folder without wirox.dll (started by the next test).
 TEST_F(ProgressWindow, ChildWithoutLinkLibrary) {
   if (!std::getenv("BX_NO_LINK_CHILD")) GTEST_SKIP() << "run by NoLinkLibraryMakesEveryRowBlue";
-  ScaleSet scales({"127.0.3.108", "127.0.3.109"});
+  Scales scales({"127.0.3.108", "127.0.3.109"});
   Batch batch(scales, 2, 1, -1);
   ASSERT_TRUE(WaitFor([] { return ShownWindow() && AllRowsEnded(2); }, 20000));
   for (int r = 0; r < 2; ++r) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/scale_set_win32.h"
 #include "tests/support/test_support_win32.h"
 
 namespace {
@@ -64,19 +65,7 @@ std::string HostRegister(int k) {
   return r;
 }
 
-std::string Stamped(int k, int master, int group) {
-  std::string r = HostRegister(k);
-  char m[16], g[16];
-  std::snprintf(m, sizeof m, "%02d", master);
-  std::snprintf(g, sizeof g, "%02d", group);
-  r[0] = m[0];
-  r[1] = m[1];
-  r[4] = g[0];
-  r[5] = g[1];
-  for (char& c : r)
-    if (c == '\0') c = '0';
-  return r;
-}
+std::string Stamped(int k, int master, int group) { return StampedRegister(HostRegister(k).data(), master, group); }
 
 struct OutcomeCase {
   const char* faults;  // after the address, "" for none
