@@ -31,10 +31,13 @@ std::string Field(const std::string& line, const std::string& key) {
   return line.substr(start, line.find(' ', start) - start);
 }
 
-HostRun RunHost(const std::wstring& dir, const std::string& ip, int port, int master, int group, int count) {
+HostRun RunHost(const std::wstring& dir, const std::string& ip, int port, int master, int group, int count,
+                const std::wstring& logsPath = L"") {
   std::wstringstream cmd;
   cmd << L"\"" << dir << L"send_host.exe\" " << Widen(ip) << L" " << port << L" " << master << L" "
       << group << L" " << count;
+  // Without its last backslash, which would escape the closing quote.
+  if (!logsPath.empty()) cmd << L" " << port + 1 << L" \"" << logsPath.substr(0, logsPath.size() - 1) << L"\"";
   ProcessResult p = RunProcess(cmd.str(), dir);
   HostRun run;
   run.exitCode = p.exitCode;
@@ -112,6 +115,42 @@ TEST(ScaleRegistersSend, EachOutcomeAgainstASimulatedScale) {
       EXPECT_EQ(run.registers[k], accepted[i]) << "the host's register is stamped in place";
     }
   }
+}
+
+// The connection handles of the link library's log lines for one entry point, in call order:
+// the result for ClientConnectEx2, the argument for ClientCloseEx2.
+std::vector<int> LoggedHandles(const std::string& log, const std::string& entry) {
+  std::vector<int> handles;
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find(" " + entry + " ") == std::string::npos) continue;
+    if (entry == "ClientConnectEx2")
+      handles.push_back(std::atoi(line.substr(line.rfind("-> ") + 3).c_str()));
+    else
+      handles.push_back(std::atoi(line.substr(line.find("connection=") + 11).c_str()));
+  }
+  return handles;
+}
+
+TEST(ScaleRegistersSend, TheCloseUsesTheReconnectsHandleAndAFailedConnectIsNotClosed) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.2.44:3000:drop=2"}));
+  TempDir logs;
+  HostRun run = RunHost(BinDir(), "127.0.2.44", 3000, 1, 2, 3, logs.Path());
+  ASSERT_EQ(run.result, 1);
+  std::string log = ReadFileBytes(logs.File(L"wirox.log"));
+  std::vector<int> connects = LoggedHandles(log, "ClientConnectEx2");
+  ASSERT_EQ(connects.size(), 2u) << log;
+  EXPECT_GT(connects[1], 0);
+  EXPECT_EQ(LoggedHandles(log, "ClientCloseEx2"), std::vector<int>{connects[1]}) << log;
+
+  TempDir refusedLogs;
+  run = RunHost(BinDir(), "127.0.2.45", 3000, 1, 2, 3, refusedLogs.Path());  // nothing listens
+  ASSERT_EQ(run.result, -2);
+  log = ReadFileBytes(refusedLogs.File(L"wirox.log"));
+  EXPECT_EQ(LoggedHandles(log, "ClientConnectEx2").size(), 1u) << log;
+  EXPECT_TRUE(LoggedHandles(log, "ClientCloseEx2").empty()) << log;
 }
 
 TEST(ScaleRegistersSend, AStalledScaleFailsAfterTheLinkTimeout) {

@@ -1,6 +1,6 @@
 // A host program for the end-to-end tests: loads Brontelix.dll at run time, finds
 // ScaleRegistersSend by its decorated name, sends a block of registers to one scale and prints
-// what came back. Usage: send_host IP RXPORT MASTER GROUP COUNT [TXPORT]
+// what came back. Usage: send_host IP RXPORT MASTER GROUP COUNT [TXPORT [LOGSPATH]]
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +23,7 @@ void MakeRegister(int k, _Register* r) {
 
 int main(int argc, char** argv) {
   if (argc < 6) {
-    std::fprintf(stderr, "usage: send_host IP RXPORT MASTER GROUP COUNT [TXPORT]\n");
+    std::fprintf(stderr, "usage: send_host IP RXPORT MASTER GROUP COUNT [TXPORT [LOGSPATH]]\n");
     return 64;
   }
   HMODULE dll = LoadLibraryW(L"Brontelix.dll");
@@ -34,13 +34,14 @@ int main(int argc, char** argv) {
 
   std::wstring ip(argv[1], argv[1] + std::strlen(argv[1]));
   std::wstring logs;
+  if (argc > 7) logs.assign(argv[7], argv[7] + std::strlen(argv[7]));
   _Scale scale = {};
   scale.IpAddress = &ip[0];
   scale.RxPort = std::atoi(argv[2]);
   scale.TxPort = argc > 6 ? std::atoi(argv[6]) : scale.RxPort + 1;
   scale.MasterAddress = std::atoi(argv[3]);
   scale.Group = std::atoi(argv[4]);
-  scale.LogsPath = &logs[0];
+  scale.LogsPath = const_cast<wchar_t*>(logs.c_str());
   int count = std::atoi(argv[5]);
   std::vector<_Register> registers(static_cast<size_t>(count > 0 ? count : 1));
   for (int k = 0; k < count; ++k) MakeRegister(k, &registers[k]);
