@@ -169,13 +169,13 @@ TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
 
 TEST_F(ProgressWindow, RowsTurnGreenOrRedWithTheirProgressAndStatus) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.101:3000", "127.0.3.103:3000:nak2=2"}));
-  Scales scales({"127.0.3.101", "127.0.3.102", "127.0.3.103"});  // .102 is not listened on
+  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.101:3000", "127.0.3.103:3000:nak2=2",
+                                                 "127.0.3.110:3000:reject=2"}));
+  Scales scales({"127.0.3.101", "127.0.3.102", "127.0.3.103", "127.0.3.110"});  // .102 is not listened on
   Batch batch(scales, 3, 1, -1);
   ASSERT_TRUE(WaitFor([] { return ShownWindow() != nullptr; }, 10000));
-  // While the first register is on its way, every row shows the batch's total.
-  ASSERT_TRUE(WaitFor([] { return RowsShown() == 3; }, 10000));
-  ASSERT_TRUE(WaitFor([] { return AllRowsEnded(3); }, 20000));
+  ASSERT_TRUE(WaitFor([] { return RowsShown() == 4; }, 10000));
+  ASSERT_TRUE(WaitFor([] { return AllRowsEnded(4); }, 20000));
   EXPECT_EQ(Cell(5, 0), L"3 / 3");
   EXPECT_EQ(Cell(6, 0), L"OK");
   EXPECT_EQ(RowColor(0), 0x0000FF00u);
@@ -185,6 +185,9 @@ TEST_F(ProgressWindow, RowsTurnGreenOrRedWithTheirProgressAndStatus) {
   EXPECT_EQ(Cell(5, 2), L"1 / 3");
   EXPECT_EQ(Cell(6, 2), L"SEND_ERROR");
   EXPECT_EQ(RowColor(2), 0x000000FFu);
+  EXPECT_EQ(Cell(5, 3), L"2 / 3") << "a rejected register is passed over";
+  EXPECT_EQ(Cell(6, 3), L"OK");
+  EXPECT_EQ(RowColor(3), 0x0000FF00u);
   Sleep(300);  // a timer tick paints what the workers wrote
   HWND window = ShownWindow();
   ASSERT_NE(window, nullptr);
