@@ -4,15 +4,17 @@ const char kUsageText[] =
     "usage: brontelix send [--dir DIR]\n"
     "       brontelix --help\n";
 
-// Users read this in a console, so it stays ASCII and within 80 columns.
+// Users read this in a console, so it stays ASCII and narrower than 80 columns (a line of
+// exactly 80 wraps into an empty one there).
 const char kHelpText[] =
     "usage: brontelix send [--dir DIR]\n"
     "       brontelix --help\n"
     "\n"
-    "brontelix send runs DataSend of Brontelix.dll in DIR (default: the current folder):\n"
-    "it sends the items of brontelixItems.txt to every scale of brontelixScales.ini at\n"
-    "once, prints the result text and writes it to brontelixResults.txt. Brontelix.dll\n"
-    "and wirox.dll are loaded from the folder of brontelix.exe, never from DIR.\n"
+    "brontelix send runs DataSend of Brontelix.dll in DIR (default: the current\n"
+    "folder): it sends the items of brontelixItems.txt to every scale of\n"
+    "brontelixScales.ini at once, prints the result text and writes it to\n"
+    "brontelixResults.txt. Brontelix.dll and wirox.dll are loaded from the folder\n"
+    "of brontelix.exe, never from DIR.\n"
     "\n"
     "brontelixScales.ini, the scales and options:\n"
     "  [config]\n"
@@ -30,14 +32,14 @@ const char kHelpText[] =
     "  [scale02]\n"
     "  IpAddress=192.168.1.21\n"
     "\n"
-    "brontelixItems.txt, the items: UTF-16 LE text with its byte-order mark, one item\n"
-    "a line, eleven values separated by commas, in this order:\n"
+    "brontelixItems.txt, the items: UTF-16 LE text with its byte-order mark, one\n"
+    "item a line, eleven values separated by commas, in this order:\n"
     "  code,section,price,name,digitA,number4,date,digitB,number9,digitC,text\n"
     "  1001,1,12.50,Queso manchego curado,0,0,01/02/2024,0,0,0,aged 12 months\n"
     "There is no quoting: every comma separates, and an empty value does not count\n"
     "(the values after it move one column left), so write 0 instead. The date is\n"
     "dd/mm/yyyy, dd.mm.yy or a plain number. The register layout follows the code\n"
-    "page of Windows: 936 and 950 send names in the scale's Chinese character numbers.\n"
+    "page of Windows: 936 and 950 send names in the scale's Chinese characters.\n"
     "\n"
     "brontelixResults.txt, written by every run: the result text and CR LF.\n"
     "\n"
