@@ -11,6 +11,7 @@
 
 #include "include/brontelix.h"
 #include "scalesim/sim_server.h"
+#include "tests/support/sim_start.h"
 #include "tests/support/scale_set_win32.h"
 #include "tests/support/test_support_win32.h"
 
@@ -54,8 +55,9 @@ struct BatchE2E : ::testing::Test {
 TEST_F(BatchE2E, EveryScaleGetsTheBlockWithItsOwnStampsAndStatusesComeBack) {
   std::vector<std::string> ips = {"127.0.3.1", "127.0.3.2", "127.0.3.3"};
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.1:3000", "127.0.3.2:3000:reject=2",
-                                                 "127.0.3.3:3000:reject=2,reject=3"}));
+  ASSERT_EQ(StartScales(sim, {"127.0.3.1:3000", "127.0.3.2:3000:reject=2",
+                              "127.0.3.3:3000:reject=2,reject=3"}),
+            "");
   Scales scales(ips);
   std::vector<Register> regs = MakeRegisters(4);
   std::vector<Register> before = regs;
@@ -79,7 +81,7 @@ TEST_F(BatchE2E, EveryScaleGetsTheBlockWithItsOwnStampsAndStatusesComeBack) {
 
 TEST_F(BatchE2E, ARegisterNoScaleAcceptedKeepsStatusZero) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.11:3000:reject=2", "127.0.3.12:3000:reject=2"}));
+  ASSERT_EQ(StartScales(sim, {"127.0.3.11:3000:reject=2", "127.0.3.12:3000:reject=2"}), "");
   Scales scales({"127.0.3.11", "127.0.3.12"});
   std::vector<Register> regs = MakeRegisters(3);
   EXPECT_STREQ(registersSend(scales.records.data(), 2, regs.data(), 3, 0, 0), "OK");
@@ -90,7 +92,7 @@ TEST_F(BatchE2E, ARegisterNoScaleAcceptedKeepsStatusZero) {
 
 TEST_F(BatchE2E, FailedScalesAreListedByAddressWithoutAFinalSeparator) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.21:3000", "127.0.3.24:3000:nak2=1"}));
+  ASSERT_EQ(StartScales(sim, {"127.0.3.21:3000", "127.0.3.24:3000:nak2=1"}), "");
   std::vector<Register> regs = MakeRegisters(2);
   {
     // 127.0.3.22 and 127.0.3.23 are not listened on.
@@ -129,8 +131,7 @@ TEST_F(BatchE2E, ThreeHundredScalesInOneBatch) {
     specs.push_back(ip + ":3000");
   }
   SimServer sim;
-  std::string error;
-  ASSERT_TRUE(sim.Start(specs, &error)) << error;
+  ASSERT_EQ(StartScales(sim, specs), "");
   Scales scales(ips);
   std::vector<Register> regs = MakeRegisters(3);
   EXPECT_STREQ(registersSend(scales.records.data(), 300, regs.data(), 3, 0, 0), "OK");
@@ -148,7 +149,7 @@ TEST_F(BatchE2E, TheLayoutFollowsTheCodePage) {
   const char* ip = std::getenv("BX_SIM_IP");
   ASSERT_NE(ip, nullptr);
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{std::string(ip) + ":3000"}));
+  ASSERT_EQ(StartScales(sim, {std::string(ip) + ":3000"}), "");
   Scales scales({ip});
   std::wstring name = L"Pan", date = L"01/02/2011";
   Item item = {};

@@ -16,6 +16,7 @@
 #include "interface/batch_state_win32.h"
 #include "progress/grid_win32.h"
 #include "scalesim/sim_server.h"
+#include "tests/support/sim_start.h"
 #include "tests/grid/grid_test_window_win32.h"
 #include "tests/support/scale_set_win32.h"
 #include "tests/support/test_support_win32.h"
@@ -169,8 +170,9 @@ TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
 
 TEST_F(ProgressWindow, RowsTurnGreenOrRedWithTheirProgressAndStatus) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.101:3000", "127.0.3.103:3000:nak2=2",
-                                                 "127.0.3.110:3000:reject=2"}));
+  ASSERT_EQ(StartScales(sim, {"127.0.3.101:3000", "127.0.3.103:3000:nak2=2",
+                              "127.0.3.110:3000:reject=2"}),
+            "");
   Scales scales({"127.0.3.101", "127.0.3.102", "127.0.3.103", "127.0.3.110"});  // .102 is not listened on
   Batch batch(scales, 3, 1, -1);
   ASSERT_TRUE(WaitFor([] { return ShownWindow() != nullptr; }, 10000));
@@ -208,7 +210,7 @@ TEST_F(ProgressWindow, RowsTurnGreenOrRedWithTheirProgressAndStatus) {
 
 TEST_F(ProgressWindow, CloseTimeClosesTheWindowAfterThatManySeconds) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.104:3000"}));
+  ASSERT_EQ(StartScales(sim, {"127.0.3.104:3000"}), "");
   Scales scales({"127.0.3.104"});
   for (int closeTime : {0, 2}) {
     Batch batch(scales, 1, 1, closeTime);
@@ -226,7 +228,7 @@ TEST_F(ProgressWindow, CloseTimeClosesTheWindowAfterThatManySeconds) {
 
 TEST_F(ProgressWindow, AWindowClosedWhileSendingLetsTheBatchFinishWithoutWaiting) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.105:3000:delay=100"}));
+  ASSERT_EQ(StartScales(sim, {"127.0.3.105:3000:delay=100"}), "");
   Scales scales({"127.0.3.105"});
   Batch batch(scales, 20, 1, 60);
   ASSERT_TRUE(WaitFor([] { return ShownWindow() && Cell(5, 0) == L"1 / 20"; }, 10000));
@@ -257,7 +259,7 @@ bool AnyProgressWindowOfOurs() {
 
 TEST_F(ProgressWindow, NoWindowWhenNotAskedOrWhenOneIsMarkedRunning) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.106:3000:delay=300"}));
+  ASSERT_EQ(StartScales(sim, {"127.0.3.106:3000:delay=300"}), "");
   Scales scales({"127.0.3.106"});
   {
     Batch batch(scales, 2, 0, -1);
@@ -281,7 +283,7 @@ TEST_F(ProgressWindow, NoWindowWhenNotAskedOrWhenOneIsMarkedRunning) {
 
 TEST_F(ProgressWindow, TwentyFiveBatchesEachShowAWorkingGrid) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.3.107:3000:delay=300"}));
+  ASSERT_EQ(StartScales(sim, {"127.0.3.107:3000:delay=300"}), "");
   Scales scales({"127.0.3.107"});
   for (int i = 0; i < 25; ++i) {
     Batch batch(scales, 1, 1, 0);

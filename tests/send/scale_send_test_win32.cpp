@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/sim_start.h"
 #include "tests/support/scale_set_win32.h"
 #include "tests/support/test_support_win32.h"
 
@@ -95,8 +96,7 @@ TEST(ScaleRegistersSend, EachOutcomeAgainstASimulatedScale) {
     std::string ip = "127.0.2." + std::to_string(10 + n++);
     std::string spec = ip + ":3000" + (c.faults[0] ? std::string(":") + c.faults : "");
     SimServer sim;
-    std::string error;
-    ASSERT_TRUE(sim.Start(std::vector<std::string>{spec}, &error)) << error;
+    ASSERT_EQ(StartScales(sim, {spec}), "");
     HostRun run = RunHost(BinDir(), ip, 3000, 7, 3, c.count);
     sim.Stop();
     SCOPED_TRACE(spec);
@@ -135,7 +135,7 @@ std::vector<int> LoggedHandles(const std::string& log, const std::string& entry)
 
 TEST(ScaleRegistersSend, TheCloseUsesTheReconnectsHandleAndAFailedConnectIsNotClosed) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.2.44:3000:drop=2"}));
+  ASSERT_EQ(StartScales(sim, {"127.0.2.44:3000:drop=2"}), "");
   TempDir logs;
   HostRun run = RunHost(BinDir(), "127.0.2.44", 3000, 1, 2, 3, logs.Path());
   ASSERT_EQ(run.result, 1);
@@ -155,7 +155,7 @@ TEST(ScaleRegistersSend, TheCloseUsesTheReconnectsHandleAndAFailedConnectIsNotCl
 
 TEST(ScaleRegistersSend, AStalledScaleFailsAfterTheLinkTimeout) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.2.40:3000:stall=2"}));
+  ASSERT_EQ(StartScales(sim, {"127.0.2.40:3000:stall=2"}), "");
   HostRun run = RunHost(BinDir(), "127.0.2.40", 3000, 1, 2, 3);
   EXPECT_EQ(run.result, -4);
   EXPECT_EQ(run.statuses, "100");
@@ -172,7 +172,7 @@ TEST(ScaleRegistersSend, NoScaleListeningIsAConnectionError) {
 
 TEST(ScaleRegistersSend, AddressesOutsideTwoDigitsStampTheirFirstTwoCharacters) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.2.42:3000"}));
+  ASSERT_EQ(StartScales(sim, {"127.0.2.42:3000"}), "");
   HostRun run = RunHost(BinDir(), "127.0.2.42", 3000, 123, -7, 1);
   ASSERT_EQ(run.result, 1);
   ASSERT_EQ(sim.Accepted(0).size(), 1u);
@@ -191,7 +191,7 @@ TEST(ScaleRegistersSend, ALinkLibraryThatCannotBeBoundIsReportedAndNothingConnec
   };
   for (const BindCase& c : cases) {
     SimServer sim;
-    ASSERT_TRUE(sim.Start(std::vector<std::string>{"127.0.2.43:3000"}));
+    ASSERT_EQ(StartScales(sim, {"127.0.2.43:3000"}), "");
     TempDir dir;
     ASSERT_TRUE(CopyFromBin(L"send_host.exe", dir.Path()));
     ASSERT_TRUE(CopyFromBin(L"Brontelix.dll", dir.Path()));
