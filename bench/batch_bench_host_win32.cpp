@@ -1,0 +1,213 @@
+// The Windows side of the batch benchmark: a host that loads Brontelix.dll from its own folder
+// (beside the stand-in wirox.dll), runs one batch and prints how long the call took. The native
+// runner starts it under Wine and reads its peak memory from Linux.
+//
+//   batch_bench_host items SCALES COUNT WINDOW      ItemsSend, COUNT items, showWindow WINDOW
+//   batch_bench_host registers SCALES COUNT WINDOW  RegistersSend with COUNT prebuilt registers
+//   batch_bench_host threads SCALES                 SCALES bare threads that bind the link and
+//                                                   send one register, all alive at once: what a
+//                                                   thread costs without the batch
+//   batch_bench_host touch MEGABYTES                allocates and touches MEGABYTES (checks the
+//                                                   runner's memory figure)
+//
+// Prints "elapsed_ms=<ms> result=<result text>" and exits 0 when the result is "OK".
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "include/brontelix.h"
+
+namespace {
+
+typedef decltype(&ItemsSend) ItemsSendFn;
+typedef decltype(&RegistersSend) RegistersSendFn;
+typedef int(__cdecl* ConnectFn)(const char*, int, const wchar_t*, int);
+typedef int(__cdecl* SendFn)(int, const char*, int, const wchar_t*, int);
+
+// The batch's own worker reservation, so that the bare threads cost what its workers cost.
+const SIZE_T kWorkerStackReservation = 256 * 1024;
+
+std::wstring OwnFolder() {
+  wchar_t path[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, n);
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) /
+         static_cast<double>(frequency.QuadPart);
+}
+
+// Texts every scale points to; the stand-in link ignores the address.
+wchar_t kIp[] = L"127.0.0.1";
+wchar_t kModel[] = L"Bench";
+wchar_t kEmpty[] = L"";
+wchar_t kName[] = L"Bench article";
+wchar_t kDate[] = L"01/02/2025";
+
+std::vector<_Scale> MakeScales(int count) {
+  std::vector<_Scale> scales(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    _Scale& s = scales[i];
+    s.MasterAddress = i % 100;
+    s.IpAddress = kIp;
+    s.TxPort = 3001;
+    s.RxPort = 3000;
+    s.Model = kModel;
+    s.Display = kEmpty;
+    s.Sections = kEmpty;
+    s.Group = 1;
+    s.LogsPath = kEmpty;
+  }
+  return scales;
+}
+
+std::vector<_Item> MakeItems(int count) {
+  std::vector<_Item> items(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    _Item& item = items[k];
+    item.code = k % 1000000;
+    item.section = k % 1000;
+    item.price = 1.25 + k % 100;
+    item.name = kName;
+    item.date = kDate;
+    item.text = kEmpty;
+  }
+  return items;
+}
+
+std::vector<_Register> MakeRegisters(int count) {
+  std::vector<_Register> registers(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    std::memset(&registers[k], 0, sizeof registers[k]);
+    std::snprintf(registers[k].data, sizeof registers[k].data, "0000%06d bench register", k);
+  }
+  return registers;
+}
+
+int Report(double ms, const char* result) {
+  std::printf("elapsed_ms=%.1f result=%s\n", ms, result);
+  std::fflush(stdout);
+  return std::strcmp(result, "OK") == 0 ? 0 : 1;
+}
+
+int RunBatch(bool items, int scaleCount, int count, int showWindow) {
+  std::wstring path = OwnFolder() + L"Brontelix.dll";
+  HMODULE dll = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!dll) {
+    std::fprintf(stderr, "batch_bench_host: cannot load Brontelix.dll beside the host\n");
+    return 2;
+  }
+  std::vector<_Scale> scales = MakeScales(scaleCount);
+  std::vector<_Item> itemArray;
+  std::vector<_Register> registerArray;
+  if (items)
+    itemArray = MakeItems(count);
+  else
+    registerArray = MakeRegisters(count);
+  FARPROC found = GetProcAddress(dll, items ? "ItemsSend" : "RegistersSend");
+  if (!found) {
+    std::fprintf(stderr, "batch_bench_host: export missing\n");
+    return 2;
+  }
+
+  LARGE_INTEGER start, end;
+  QueryPerformanceCounter(&start);
+  char* result;
+  if (items)
+    result = reinterpret_cast<ItemsSendFn>(reinterpret_cast<void*>(found))(
+        scales.data(), scaleCount, itemArray.data(), count, showWindow, 0);
+  else
+    result = reinterpret_cast<RegistersSendFn>(reinterpret_cast<void*>(found))(
+        scales.data(), scaleCount, registerArray.data(), count, showWindow, 0);
+  QueryPerformanceCounter(&end);
+  return Report(Milliseconds(start, end), result);
+}
+
+// The bare threads: each binds the link and sends once, then waits until all are alive.
+struct BareThreads {
+  std::atomic<int> arrived{0};
+  std::atomic<int> failed{0};
+  int count = 0;
+  HANDLE allAlive = nullptr;
+};
+
+DWORD WINAPI BareThread(LPVOID parameter) {
+  auto* shared = static_cast<BareThreads*>(parameter);
+  HMODULE link = LoadLibraryW(L"wirox.dll");
+  auto connect = link ? reinterpret_cast<ConnectFn>(
+                            reinterpret_cast<void*>(GetProcAddress(link, "ClientConnectEx2")))
+                      : nullptr;
+  auto send = link ? reinterpret_cast<SendFn>(
+                         reinterpret_cast<void*>(GetProcAddress(link, "SendRegisterEx2")))
+                   : nullptr;
+  char data[130];
+  std::memset(data, '0', sizeof data);
+  if (!connect || !send || send(connect("127.0.0.1", 3000, kEmpty, 3), data, 130, kEmpty, 3) != 1)
+    shared->failed.fetch_add(1);
+  if (shared->arrived.fetch_add(1) + 1 == shared->count) SetEvent(shared->allAlive);
+  WaitForSingleObject(shared->allAlive, INFINITE);
+  if (link) FreeLibrary(link);
+  return 0;
+}
+
+int RunBareThreads(int count) {
+  BareThreads shared;
+  shared.count = count;
+  shared.allAlive = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::vector<HANDLE> threads;
+  LARGE_INTEGER start, end;
+  QueryPerformanceCounter(&start);
+  for (int i = 0; i < count; ++i) {
+    HANDLE h = CreateThread(nullptr, kWorkerStackReservation, &BareThread, &shared,
+                            STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!h) return Report(0, "thread not started");
+    threads.push_back(h);
+  }
+  for (HANDLE h : threads) {
+    WaitForSingleObject(h, INFINITE);
+    CloseHandle(h);
+  }
+  QueryPerformanceCounter(&end);
+  CloseHandle(shared.allAlive);
+  return Report(Milliseconds(start, end), shared.failed.load() ? "link failed" : "OK");
+}
+
+int Touch(int megabytes) {
+  size_t size = static_cast<size_t>(megabytes) * 1024 * 1024;
+  std::vector<char> block(size);
+  for (size_t i = 0; i < size; i += 4096) block[i] = 1;  // every page made resident
+  return Report(0, block.empty() || block[0] == 1 ? "OK" : "untouched");
+}
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: batch_bench_host items|registers SCALES COUNT WINDOW\n"
+               "       batch_bench_host threads SCALES\n"
+               "       batch_bench_host touch MEGABYTES\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    Usage();
+    return 64;
+  }
+  std::string mode = argv[1];
+  int first = std::atoi(argv[2]);
+  if ((mode == "items" || mode == "registers") && argc == 5)
+    return RunBatch(mode == "items", first, std::atoi(argv[3]), std::atoi(argv[4]));
+  if (mode == "threads" && argc == 3 && first > 0) return RunBareThreads(first);
+  if (mode == "touch" && argc == 3 && first >= 0) return Touch(first);
+  Usage();
+  return 64;
+}

@@ -1,0 +1,70 @@
+#include "bench/child_process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  lseek(fd, 0, SEEK_SET);
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+}  // namespace
+
+ChildOutcome RunChild(const std::vector<std::string>& argv) {
+  ChildOutcome outcome;
+  char name[] = "/tmp/batch_bench_outXXXXXX";
+  int out = mkstemp(name);
+  if (out < 0) return outcome;
+  unlink(name);
+
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_addclose(&actions, out);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    close(out);
+    return outcome;
+  }
+  outcome.started = true;
+
+  // The rusage of this one process: `wine` execs its loader in the same process, so the figure
+  // is the Windows program's, with every mapping the exec chain had.
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0)
+    if (errno != EINTR) break;
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.peakResidentKb = usage.ru_maxrss;
+  outcome.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  outcome.output = ReadAll(out);
+  close(out);
+  return outcome;
+}

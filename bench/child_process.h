@@ -1,0 +1,20 @@
+// Runs one program to its end and reports what Linux saw of it: exit status, what it printed,
+// its peak resident memory and its CPU time. The batch benchmark starts its Windows host this
+// way, because Wine's own memory counters leave the heap out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ChildOutcome {
+  bool started = false;
+  int exitCode = -1;        // -1 when it did not exit normally
+  std::string output;       // its standard output
+  long peakResidentKb = 0;  // ru_maxrss from wait4: the largest resident set the process had
+  double cpuSeconds = 0;    // user + system time of the process
+};
+
+// Starts `argv` (argv[0] looked up in PATH) with standard input on /dev/null, standard error
+// inherited and standard output into a temporary file, which is read once the process has ended:
+// a background process that inherits the output can then never hold the caller up.
+ChildOutcome RunChild(const std::vector<std::string>& argv);
