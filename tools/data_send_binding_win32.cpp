@@ -29,7 +29,7 @@ std::wstring ToolFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (n == 0) return L".\\";
+    if (n == 0) return L"";
     if (n < path.size()) {
       path.resize(n);
       break;
@@ -41,9 +41,14 @@ std::wstring ToolFolder() {
 
 bool BindDataSend(const std::wstring& folder, DataSendBinding* binding, std::wstring* error) {
   *binding = DataSendBinding{};
+  if (folder.empty()) {
+    *error = L"cannot find the folder of brontelix.exe";
+    return false;
+  }
   KeepCurrentFolderOutOfSearches();
+  // A full path: this file or none. Its own imports are system DLLs only.
   const std::wstring path = folder + L"Brontelix.dll";
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  HMODULE module = LoadLibraryW(path.c_str());
   if (!module) {
     *error = L"cannot load " + path + L" (error " + std::to_wstring(GetLastError()) + L")";
     return false;

@@ -13,7 +13,7 @@ struct DataSendBinding {
   DataSendFn dataSend = nullptr;
 };
 
-// The folder of the running executable, with a trailing "\".
+// The folder of the running executable, with a trailing "\"; empty when it cannot be found.
 std::wstring ToolFolder();
 
 // Loads `folder` + "Brontelix.dll" and finds DataSend. On failure says why in `*error`, leaves

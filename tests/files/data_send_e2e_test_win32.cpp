@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,23 @@ std::string ApplesRegister(bool l2) {
   return std::string("03AG12") + "02001" + "012" + "0000399" + "\xF9\x9C" + std::string(18, ' ') +
          std::string(20, ' ') + "0" + "0001" + std::string(13, '0') + "150624" + std::string(29, '0') +
          "1" + std::string(15, '0');
+}
+
+// A progress window of this process: other test programs show theirs on the same desktop.
+BOOL CALLBACK FindOwnProgressWindow(HWND window, LPARAM found) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t name[32] = L"";
+  GetClassNameW(window, name, 32);
+  if (process != GetCurrentProcessId() || std::wcscmp(name, L"DATAGRIDTEST") != 0) return TRUE;
+  *reinterpret_cast<bool*>(found) = true;
+  return FALSE;
+}
+
+bool OwnProgressWindowShown() {
+  bool found = false;
+  EnumWindows(FindOwnProgressWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 // The current folder for the length of one scope.
@@ -275,7 +293,7 @@ TEST_F(DataSendE2E, ShowWindowAndCloseTimeReachTheBatch) {
     std::atomic<bool> windowSeen{false};
     std::thread watcher([&] {
       while (running) {
-        if (FindWindowW(L"DATAGRIDTEST", nullptr)) windowSeen = true;
+        if (OwnProgressWindowShown()) windowSeen = true;
         Sleep(20);
       }
     });
