@@ -1,5 +1,6 @@
 #include "interface/batch_send_win32.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
