@@ -189,7 +189,9 @@ int main(int argc, char** argv) {
   for (const Case* c : {&touchNone, &touchSome, &one, &many, &bare, &shown, &oneThread,
                         &manyThreads, &small, &large})
     PrintCase(*c);
-  std::printf("  touching %d MB raised the peak by %.1f MB\n", kTouchMb, touchSeenMb);
+  std::printf("  touching %d MB raised the peak by %.1f MB; the runner's own peak, below which "
+              "no figure can go: %.1f MB\n",
+              kTouchMb, touchSeenMb, OwnPeakResidentKb() / 1024.0);
   std::printf("  a scale of %d x %d: %.1f KB; a bare thread: %.1f KB\n", kMemoryScales,
               kMemoryItems, perScaleKb, perThreadKb);
 

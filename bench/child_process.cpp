@@ -68,3 +68,9 @@ ChildOutcome RunChild(const std::vector<std::string>& argv) {
   close(out);
   return outcome;
 }
+
+long OwnPeakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}

@@ -10,7 +10,10 @@ struct ChildOutcome {
   bool started = false;
   int exitCode = -1;        // -1 when it did not exit normally
   std::string output;       // its standard output
-  long peakResidentKb = 0;  // ru_maxrss from wait4: the largest resident set the process had
+  // ru_maxrss from wait4: the largest resident set the process had, over every program it
+  // exec'd, and never below the caller's own resident set when it spawned (the child shares the
+  // caller's memory until its exec, and Linux counts that memory as the child's).
+  long peakResidentKb = 0;
   double cpuSeconds = 0;    // user + system time of the process
 };
 
@@ -18,3 +21,6 @@ struct ChildOutcome {
 // inherited and standard output into a temporary file, which is read once the process has ended:
 // a background process that inherits the output can then never hold the caller up.
 ChildOutcome RunChild(const std::vector<std::string>& argv);
+
+// The calling process's own peak resident set, which is thus the floor of every peakResidentKb.
+long OwnPeakResidentKb();
