@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "scalesim/scale_spec.h"
+#include "scalesim/scale_setup.h"
 
 enum class Verdict { Accept, Refuse, Malformed, Unknown, Drop, Stall };
 

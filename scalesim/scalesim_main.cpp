@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "scalesim/scale_spec.h"
+#include "scalesim/scale_setup.h"
 #include "scalesim/sim_server.h"
 
 namespace {

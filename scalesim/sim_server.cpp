@@ -22,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 const int kPollSliceMs = 25;
 
 struct Scale {
-  explicit Scale(const ScaleSpec& s) : spec(s), behaviour(s.faults) {}
-  ScaleSpec spec;
+  explicit Scale(const ScaleSetup& s) : spec(s), behaviour(s.faults) {}
+  ScaleSetup spec;
   ScaleBehaviour behaviour;           // server thread only
   std::vector<NetSocket> listeners;   // kNoSocket once closed (conns=N reached)
   int port = 0;                       // actual first port
@@ -261,16 +261,16 @@ void SimServer::SetRecordDir(const std::string& dir) { impl_->recordDir = dir; }
 bool SimServer::Start(const std::vector<std::string>& texts, std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
-  std::vector<ScaleSpec> specs;
+  std::vector<ScaleSetup> specs;
   for (const std::string& text : texts) {
-    ScaleSpec spec;
-    if (!ParseScaleSpec(text, &spec, error)) return false;
+    ScaleSetup spec;
+    if (!ParseScaleSetup(text, &spec, error)) return false;
     specs.push_back(std::move(spec));
   }
-  return StartSpecs(specs, error);
+  return StartSetups(specs, error);
 }
 
-bool SimServer::StartSpecs(const std::vector<ScaleSpec>& specs, std::string* error) {
+bool SimServer::StartSetups(const std::vector<ScaleSetup>& specs, std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
   Impl& d = *impl_;
@@ -285,7 +285,7 @@ bool SimServer::StartSpecs(const std::vector<ScaleSpec>& specs, std::string* err
   d.netStarted = true;
   d.started = true;
   bool ok = true;
-  for (const ScaleSpec& spec : specs) {
+  for (const ScaleSetup& spec : specs) {
     d.scales.push_back(std::make_unique<Scale>(spec));
     Scale& scale = *d.scales.back();
     if (spec.ports.empty()) {

@@ -10,14 +10,14 @@
 //   sim.Stop();                               // or let the destructor stop it
 //
 // Scales are numbered in the order given, from 0. Answers follow wirox/wire_protocol.h; faults
-// and counting are described in scale_spec.h and scale_behaviour.h.
+// and counting are described in scale_setup.h and scale_behaviour.h.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "scalesim/scale_spec.h"
+#include "scalesim/scale_setup.h"
 
 class SimServer {
  public:
@@ -34,7 +34,7 @@ class SimServer {
   // listener is up; false, with the reason in `*error`, when a text does not parse or an address
   // cannot be listened on (then nothing runs). A server is started once.
   bool Start(const std::vector<std::string>& scales, std::string* error = nullptr);
-  bool StartSpecs(const std::vector<ScaleSpec>& scales, std::string* error = nullptr);
+  bool StartSetups(const std::vector<ScaleSetup>& scales, std::string* error = nullptr);
 
   // Closes every listener and connection and ends the thread. Safe to call twice.
   void Stop();

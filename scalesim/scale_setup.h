@@ -25,7 +25,7 @@ struct Fault {
   int registerNumber;  // K, from 1
 };
 
-struct ScaleSpec {
+struct ScaleSetup {
   std::string ip;               // dotted IPv4
   std::vector<int> ports;       // at least one; 0 takes any free port
   std::vector<Fault> faults;
@@ -34,7 +34,7 @@ struct ScaleSpec {
 };
 
 // Reads one scale text. On failure returns false and says why in `*error`.
-bool ParseScaleSpec(const std::string& text, ScaleSpec* spec, std::string* error);
+bool ParseScaleSetup(const std::string& text, ScaleSetup* spec, std::string* error);
 
 // The option lines of `scalesim --help`.
 const char* ScaleOptionsHelp();

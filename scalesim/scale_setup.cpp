@@ -1,5 +1,5 @@
 // Parses scale texts strictly: a typo in a fault must fail loudly rather than test nothing.
-#include "scalesim/scale_spec.h"
+#include "scalesim/scale_setup.h"
 
 #include <cstdlib>
 #include <utility>
@@ -50,7 +50,7 @@ const std::pair<const char*, FaultKind> kFaultNames[] = {
     {"stall", FaultKind::Stall},
 };
 
-bool ParseOption(const std::string& option, ScaleSpec* spec, std::string* error) {
+bool ParseOption(const std::string& option, ScaleSetup* spec, std::string* error) {
   std::size_t eq = option.find('=');
   std::string name = option.substr(0, eq);
   std::string value = eq == std::string::npos ? "" : option.substr(eq + 1);
@@ -86,7 +86,7 @@ bool ParseOption(const std::string& option, ScaleSpec* spec, std::string* error)
 
 }  // namespace
 
-bool ParseScaleSpec(const std::string& text, ScaleSpec* spec, std::string* error) {
+bool ParseScaleSetup(const std::string& text, ScaleSetup* spec, std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
   std::vector<std::string> fields = Split(text, ':');
@@ -94,7 +94,7 @@ bool ParseScaleSpec(const std::string& text, ScaleSpec* spec, std::string* error
     *error = "a scale is IP:PORT[:OPTIONS]: " + text;
     return false;
   }
-  ScaleSpec parsed;
+  ScaleSetup parsed;
   parsed.ip = fields[0];
   if (!ValidIp(parsed.ip)) {
     *error = "not a dotted IPv4 address: " + text;

@@ -1,12 +1,12 @@
 // Scale texts as the command line and the tests write them: what parses to what, and what is
 // refused rather than silently simulating a scale without its fault.
-#include "scalesim/scale_spec.h"
+#include "scalesim/scale_setup.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string Describe(const ScaleSpec& s) {
+std::string Describe(const ScaleSetup& s) {
   std::string text = s.ip;
   for (int p : s.ports) text += " port=" + std::to_string(p);
   const char* names[] = {"nak", "nak2", "reject", "unknown", "drop", "dropall", "stall"};
@@ -17,7 +17,7 @@ std::string Describe(const ScaleSpec& s) {
   return text;
 }
 
-TEST(ScaleSpec, ParsesAddressPortsAndOptions) {
+TEST(ScaleSetup, ParsesAddressPortsAndOptions) {
   const struct {
     const char* text;
     const char* expected;
@@ -33,14 +33,14 @@ TEST(ScaleSpec, ParsesAddressPortsAndOptions) {
       {"127.0.1.1:3000:delay=0", "127.0.1.1 port=3000"},
   };
   for (const auto& c : cases) {
-    ScaleSpec spec;
+    ScaleSetup spec;
     std::string error;
-    ASSERT_TRUE(ParseScaleSpec(c.text, &spec, &error)) << c.text << ": " << error;
+    ASSERT_TRUE(ParseScaleSetup(c.text, &spec, &error)) << c.text << ": " << error;
     EXPECT_EQ(Describe(spec), c.expected) << c.text;
   }
 }
 
-TEST(ScaleSpec, RefusesWhatIsNotAScale) {
+TEST(ScaleSetup, RefusesWhatIsNotAScale) {
   const char* cases[] = {
       "",
       "127.0.0.1",             // no port
@@ -63,14 +63,14 @@ TEST(ScaleSpec, RefusesWhatIsNotAScale) {
       "127.0.0.1:3000:nak=2:drop=3",
   };
   for (const char* text : cases) {
-    ScaleSpec spec;
+    ScaleSetup spec;
     std::string error;
-    EXPECT_FALSE(ParseScaleSpec(text, &spec, &error)) << "'" << text << "' parsed as " << Describe(spec);
+    EXPECT_FALSE(ParseScaleSetup(text, &spec, &error)) << "'" << text << "' parsed as " << Describe(spec);
     EXPECT_FALSE(error.empty()) << text;
   }
 }
 
-TEST(ScaleSpec, HelpNamesEveryOption) {
+TEST(ScaleSetup, HelpNamesEveryOption) {
   std::string help = ScaleOptionsHelp();
   for (const char* option : {"nak=K", "nak2=K", "reject=K", "unknown=K", "drop=K", "dropall=K",
                              "stall=K", "delay=MS", "conns=N"})
