@@ -17,8 +17,9 @@ void DrawCellText(HDC dc, const std::wstring& text, RECT rect, int format) {
   params.iTabLength = 0;
   params.iLeftMargin = 5;
   params.iRightMargin = 5;
-  std::wstring copy = text;  // DrawTextExW takes a writable text
-  DrawTextExW(dc, &copy[0], -1, &rect, static_cast<UINT>(format) | kTextFlags, &params);
+  // DrawTextExW writes into its text only with DT_MODIFYSTRING, which is never passed here.
+  DrawTextExW(dc, const_cast<wchar_t*>(text.c_str()), -1, &rect, static_cast<UINT>(format) | kTextFlags,
+              &params);
 }
 
 // First visible row and the end of the range (exclusive), from the scroll position.
