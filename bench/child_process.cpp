@@ -1,12 +1,14 @@
 #include "bench/child_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,7 +32,7 @@ double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_u
 
 }  // namespace
 
-ChildOutcome RunChild(const std::vector<std::string>& argv) {
+ChildOutcome RunChild(const std::vector<std::string>& argv, double timeoutSeconds) {
   ChildOutcome outcome;
   char name[] = "/tmp/batch_bench_outXXXXXX";
   int out = mkstemp(name);
@@ -59,8 +61,22 @@ ChildOutcome RunChild(const std::vector<std::string>& argv) {
   // is the Windows program's, with every mapping the exec chain had.
   int status = 0;
   rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0)
-    if (errno != EINTR) break;
+  if (timeoutSeconds > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+      const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+      if (done == pid || (done < 0 && errno != EINTR)) break;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(pid, SIGKILL);
+        outcome.timedOut = true;
+        break;
+      }
+      usleep(20000);
+    }
+  }
+  if (timeoutSeconds <= 0 || outcome.timedOut)
+    while (wait4(pid, &status, 0, &usage) < 0)
+      if (errno != EINTR) break;
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   outcome.peakResidentKb = usage.ru_maxrss;
   outcome.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);

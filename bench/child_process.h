@@ -15,12 +15,14 @@ struct ChildOutcome {
   // caller's memory until its exec, and Linux counts that memory as the child's).
   long peakResidentKb = 0;
   double cpuSeconds = 0;    // user + system time of the process
+  bool timedOut = false;    // ended by RunChild after its time
 };
 
 // Starts `argv` (argv[0] looked up in PATH) with standard input on /dev/null, standard error
 // inherited and standard output into a temporary file, which is read once the process has ended:
-// a background process that inherits the output can then never hold the caller up.
-ChildOutcome RunChild(const std::vector<std::string>& argv);
+// a background process that inherits the output can then never hold the caller up. With
+// `timeoutSeconds` above 0 a process still running after that long is killed.
+ChildOutcome RunChild(const std::vector<std::string>& argv, double timeoutSeconds = 0);
 
 // The calling process's own peak resident set, which is thus the floor of every peakResidentKb.
 long OwnPeakResidentKb();

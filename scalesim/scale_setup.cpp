@@ -47,7 +47,8 @@ const std::pair<const char*, FaultKind> kFaultNames[] = {
     {"nak", FaultKind::Nak},         {"nak2", FaultKind::Nak2},
     {"reject", FaultKind::Reject},   {"unknown", FaultKind::Unknown},
     {"drop", FaultKind::Drop},       {"dropall", FaultKind::DropAll},
-    {"stall", FaultKind::Stall},
+    {"stall", FaultKind::Stall},     {"stallonce", FaultKind::StallOnce},
+    {"slow", FaultKind::Slow},
 };
 
 bool ParseOption(const std::string& option, ScaleSetup* spec, std::string* error) {
@@ -69,6 +70,23 @@ bool ParseOption(const std::string& option, ScaleSetup* spec, std::string* error
       return false;
     }
     spec->maxConnections = static_cast<int>(number);
+    return true;
+  }
+  if (name == "random") {
+    if (!ParseNumber(value, 0, 999999999, &number)) {
+      *error = "random wants a seed: " + option;
+      return false;
+    }
+    spec->random.on = true;
+    spec->random.seed = static_cast<unsigned>(number);
+    return true;
+  }
+  if (name == "odds" || name == "refusals") {
+    if (!ParseNumber(value, name == "odds" ? 1 : 0, 1000000000, &number)) {
+      *error = name + " wants a count, 1 in how many: " + option;
+      return false;
+    }
+    (name == "odds" ? spec->random.odds : spec->random.refusals) = static_cast<int>(number);
     return true;
   }
   for (const auto& fault : kFaultNames) {
@@ -127,8 +145,14 @@ const char* ScaleOptionsHelp() {
          "    drop=K     close the connection when register K first arrives, once\n"
          "    dropall=K  close the connection on every attempt of register K\n"
          "    stall=K    never answer register K\n"
+         "    stallonce=K  leave the first attempt of register K unanswered\n"
+         "    slow=K     answer register K one second late\n"
          "    delay=MS   wait MS milliseconds before every answer\n"
          "    conns=N    stop listening after N connections (later connects are refused)\n"
+         "    random=SEED  draw faults from SEED: each register meets each of nak, nak2,\n"
+         "               reject, unknown, drop, stallonce and slow with a chance of 1 in odds\n"
+         "    odds=N     the chance of random=SEED (default 100)\n"
+         "    refusals=N with random=SEED, refuse every connection with a chance of 1 in N\n"
          "  Options may repeat (nak=2,nak=5). A scale that should refuse every connection is one\n"
          "  that is not given.\n";
 }

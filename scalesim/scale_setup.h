@@ -18,6 +18,21 @@ enum class FaultKind {
   Drop,     // drop=K     close the connection, without answer, on the first attempt of K
   DropAll,  // dropall=K  close the connection on every attempt of K
   Stall,    // stall=K    never answer any attempt of K
+  StallOnce,  // stallonce=K  leave the first attempt of K unanswered, answer the next
+  Slow,     // slow=K     answer register K kSlowAnswerMs late, still within the client's patience
+};
+
+// The extra wait of a slow answer: a third of the three seconds the product gives an answer.
+enum { kSlowAnswerMs = 1000 };
+
+// The random-fault mode: every fault kind but stall and dropall strikes each register with a
+// chance of 1 in `odds`, and the whole scale refuses connections with a chance of 1 in
+// `refusals`, all drawn from `seed`, so that one seed always plays the same scale.
+struct RandomFaults {
+  bool on = false;           // random=SEED
+  unsigned seed = 0;
+  int odds = 100;            // odds=N
+  int refusals = 0;          // refusals=N; 0: the scale always listens
 };
 
 struct Fault {
@@ -31,6 +46,7 @@ struct ScaleSetup {
   std::vector<Fault> faults;
   int delayMs = 0;              // delay=MS   wait MS before every answer
   int maxConnections = 0;       // conns=N    stop listening after N connections (0: never)
+  RandomFaults random;
 };
 
 // Reads one scale text. On failure returns false and says why in `*error`.

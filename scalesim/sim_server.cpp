@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 const int kPollSliceMs = 25;
 
 struct Scale {
-  explicit Scale(const ScaleSetup& s) : spec(s), behaviour(s.faults) {}
+  explicit Scale(const ScaleSetup& s) : spec(s), behaviour(s.faults, s.random) {}
   ScaleSetup spec;
   ScaleBehaviour behaviour;           // server thread only
   std::vector<NetSocket> listeners;   // kNoSocket once closed (conns=N reached)
@@ -31,6 +31,7 @@ struct Scale {
   // Read by other threads, under Impl::mutex.
   std::vector<std::string> accepted;
   int counted = 0;
+  int resolved = 0;
   int connections = 0;
 };
 
@@ -65,7 +66,8 @@ struct SimServer::Impl {
   void AcceptAll(std::size_t scaleIndex, NetSocket listener);
   void ReadFrom(Connection& c);
   void HandleFrame(Connection& c, const WireHeader& h, const unsigned char* payload);
-  void Queue(Connection& c, unsigned char kind, std::uint16_t sequence, const std::string& payload);
+  void Queue(Connection& c, unsigned char kind, std::uint16_t sequence, const std::string& payload,
+             int lateMs = 0);
   void Flush(Connection& c, Clock::time_point now);
   void CloseAll();
   void Touch() {
@@ -98,10 +100,10 @@ void SimServer::Impl::AcceptAll(std::size_t scaleIndex, NetSocket listener) {
 }
 
 void SimServer::Impl::Queue(Connection& c, unsigned char kind, std::uint16_t sequence,
-                            const std::string& payload) {
+                            const std::string& payload, int lateMs) {
   Scale& scale = *scales[c.scale];
   Answer a;
-  a.due = Clock::now() + std::chrono::milliseconds(scale.spec.delayMs);
+  a.due = Clock::now() + std::chrono::milliseconds(scale.spec.delayMs + lateMs);
   a.frame = WireMakeFrame(kind, sequence, payload.data(), payload.size());
   c.answers.push_back(std::move(a));
 }
@@ -114,16 +116,17 @@ void SimServer::Impl::HandleFrame(Connection& c, const WireHeader& h, const unsi
     {
       std::lock_guard<std::mutex> lock(mutex);
       scale.counted = scale.behaviour.Counted();
+      scale.resolved = scale.behaviour.Resolved();
       if (arrival.verdict == Verdict::Accept) scale.accepted.push_back(bytes);
     }
     switch (arrival.verdict) {
       case Verdict::Accept:
         scale.record.Append(bytes);
-        Queue(c, kWireAccepted, h.sequence, "");
+        Queue(c, kWireAccepted, h.sequence, "", arrival.lateMs);
         break;
-      case Verdict::Refuse: Queue(c, kWireRefused, h.sequence, ""); break;
-      case Verdict::Malformed: Queue(c, kWireMalformed, h.sequence, ""); break;
-      case Verdict::Unknown: Queue(c, kWireUnknown, h.sequence, ""); break;
+      case Verdict::Refuse: Queue(c, kWireRefused, h.sequence, "", arrival.lateMs); break;
+      case Verdict::Malformed: Queue(c, kWireMalformed, h.sequence, "", arrival.lateMs); break;
+      case Verdict::Unknown: Queue(c, kWireUnknown, h.sequence, "", arrival.lateMs); break;
       case Verdict::Drop: c.dead = true; break;
       case Verdict::Stall: break;
     }
@@ -303,6 +306,11 @@ bool SimServer::StartSetups(const std::vector<ScaleSetup>& specs, std::string* e
     }
     if (!ok) break;
     scale.port = NetLocalPort(scale.listeners.front());
+    if (RefusesConnections(spec.random))  // its port is known, and nobody listens there
+      for (NetSocket& l : scale.listeners) {
+        NetClose(l);
+        l = kNoSocket;
+      }
     if (!d.recordDir.empty() && !scale.record.Open(d.recordDir, spec.ip, scale.port, error)) {
       ok = false;
       break;
@@ -349,6 +357,11 @@ std::vector<std::string> SimServer::Accepted(const std::string& ip, int port) co
 int SimServer::Counted(std::size_t scale) const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return scale < impl_->scales.size() ? impl_->scales[scale]->counted : 0;
+}
+
+int SimServer::Resolved(std::size_t scale) const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return scale < impl_->scales.size() ? impl_->scales[scale]->resolved : 0;
 }
 
 int SimServer::Connections(std::size_t scale) const {

@@ -51,6 +51,9 @@ class SimServer {
 
   // Registers a scale counted (accepted or not, repeats once), and connections it accepted.
   int Counted(std::size_t scale) const;
+  // Registers counted whose last attempt was answered for good (accepted, malformed, unknown):
+  // the block's size once a client has served the whole block.
+  int Resolved(std::size_t scale) const;
   int Connections(std::size_t scale) const;
 
   // Seconds since the last connection or received byte (since Start when there was none).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "wirox/wire_protocol.h"
 
 namespace {
@@ -19,6 +21,8 @@ const char* Name(Verdict v) {
   }
   return "?";
 }
+
+std::string RegisterOf(char c) { return std::string(kWireRegisterSize, c); }
 
 struct Expected {
   int registerNumber;
@@ -55,6 +59,9 @@ TEST(ScaleBehaviour, CountsRegistersAndAnswersFaults) {
       {"stall wins over nak", {{FaultKind::Nak, 1}, {FaultKind::Stall, 1}}, "aa", {{1, 1, S}, {1, 2, S}}, 1},
       {"drop wins over nak, nak then sees attempt 2", {{FaultKind::Nak, 1}, {FaultKind::Drop, 1}}, "aa",
        {{1, 1, D}, {1, 2, A}}, 1},
+      {"stallonce leaves only the first attempt unanswered", {{FaultKind::StallOnce, 2}}, "abbc",
+       {{1, 1, A}, {2, 1, S}, {2, 2, A}, {3, 1, A}}, 3},
+      {"slow still accepts", {{FaultKind::Slow, 1}}, "ab", {{1, 1, A}, {2, 1, A}}, 2},
   };
   for (const auto& c : cases) {
     ScaleBehaviour scale(c.faults);
@@ -70,6 +77,83 @@ TEST(ScaleBehaviour, CountsRegistersAndAnswersFaults) {
     }
     EXPECT_EQ(scale.Counted(), c.counted) << c.name;
   }
+}
+
+TEST(ScaleBehaviour, SlowAnswersGoLateAndResolvedCountsFinalAnswers) {
+  ScaleBehaviour scale({{FaultKind::Slow, 2}, {FaultKind::Nak2, 3}});
+  EXPECT_EQ(scale.OnRegister(RegisterOf('a')).lateMs, 0);
+  EXPECT_EQ(scale.OnRegister(RegisterOf('b')).lateMs, kSlowAnswerMs);
+  EXPECT_EQ(scale.Resolved(), 2);
+  scale.OnRegister(RegisterOf('c'));  // refused: the client may still repeat it
+  EXPECT_EQ(scale.Counted(), 3);
+  EXPECT_EQ(scale.Resolved(), 2);
+  scale.OnRegister(RegisterOf('c'));
+  scale.OnRegister(RegisterOf('c'));  // the third attempt is accepted
+  EXPECT_EQ(scale.Resolved(), 3);
+}
+
+// The random mode draws from its seed alone: the same seed plays the same scale, other seeds
+// others, every drawn kind comes at about its odds, and what is drawn is what the scale does.
+TEST(ScaleBehaviour, RandomFaultsFollowTheSeedAndTheOdds) {
+  RandomFaults random;
+  random.on = true;
+  random.seed = 12345;
+  random.odds = 20;
+  std::map<FaultKind, int> drawn;
+  int differ = 0;
+  RandomFaults other = random;
+  other.seed = 12346;
+  const int registers = 20000;
+  for (int k = 1; k <= registers; ++k) {
+    const std::vector<FaultKind> faults = DrawnFaults(random, k);
+    EXPECT_EQ(faults, DrawnFaults(random, k));
+    for (FaultKind kind : faults) ++drawn[kind];
+    differ += faults != DrawnFaults(other, k);
+  }
+  EXPECT_GT(differ, registers / 20);
+  EXPECT_EQ(drawn.count(FaultKind::Stall) + drawn.count(FaultKind::DropAll), 0u);
+  for (FaultKind kind : {FaultKind::Nak, FaultKind::Nak2, FaultKind::Reject, FaultKind::Unknown,
+                         FaultKind::Drop, FaultKind::StallOnce, FaultKind::Slow}) {
+    EXPECT_GT(drawn[kind], registers / 20 * 8 / 10) << static_cast<int>(kind);
+    EXPECT_LT(drawn[kind], registers / 20 * 12 / 10) << static_cast<int>(kind);
+  }
+  EXPECT_TRUE(DrawnFaults(RandomFaults{}, 1).empty());
+
+  // The first register that draws nak2 alone is refused twice; a client that repeats every
+  // register until it is answered for good gets there.
+  int k = 1;
+  while (DrawnFaults(random, k) != std::vector<FaultKind>{FaultKind::Nak2}) ++k;
+  ScaleBehaviour scale({}, random);
+  for (int i = 1; i < k; ++i) {
+    const std::string bytes = RegisterOf(static_cast<char>('a' + i % 2));
+    Verdict v;
+    do v = scale.OnRegister(bytes).verdict;
+    while (v == Verdict::Refuse || v == Verdict::Drop || v == Verdict::Stall);
+  }
+  const std::string bytes = RegisterOf(static_cast<char>('a' + k % 2));
+  EXPECT_EQ(scale.OnRegister(bytes).verdict, Verdict::Refuse);
+  EXPECT_EQ(scale.OnRegister(bytes).verdict, Verdict::Refuse);
+  EXPECT_EQ(scale.OnRegister(bytes).verdict, Verdict::Accept);
+  EXPECT_EQ(scale.Counted(), k);
+}
+
+TEST(ScaleBehaviour, RandomRefusalsFollowTheirOdds) {
+  RandomFaults random;
+  random.on = true;
+  random.refusals = 4;
+  int refusing = 0;
+  for (unsigned seed = 0; seed < 4000; ++seed) {
+    random.seed = seed;
+    refusing += RefusesConnections(random);
+  }
+  EXPECT_GT(refusing, 800);
+  EXPECT_LT(refusing, 1200);
+  random.refusals = 0;
+  EXPECT_FALSE(RefusesConnections(random));
+  random.refusals = 1;
+  EXPECT_TRUE(RefusesConnections(random));
+  random.on = false;
+  EXPECT_FALSE(RefusesConnections(random));
 }
 
 TEST(ScaleBehaviour, WrongLengthIsMalformedAndNotCounted) {

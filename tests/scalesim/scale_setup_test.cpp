@@ -9,11 +9,14 @@ namespace {
 std::string Describe(const ScaleSetup& s) {
   std::string text = s.ip;
   for (int p : s.ports) text += " port=" + std::to_string(p);
-  const char* names[] = {"nak", "nak2", "reject", "unknown", "drop", "dropall", "stall"};
+  const char* names[] = {"nak", "nak2", "reject", "unknown", "drop", "dropall", "stall", "stallonce", "slow"};
   for (const Fault& f : s.faults)
     text += std::string(" ") + names[static_cast<int>(f.kind)] + "=" + std::to_string(f.registerNumber);
   if (s.delayMs) text += " delay=" + std::to_string(s.delayMs);
   if (s.maxConnections) text += " conns=" + std::to_string(s.maxConnections);
+  if (s.random.on)
+    text += " random=" + std::to_string(s.random.seed) + " odds=" + std::to_string(s.random.odds) +
+            " refusals=" + std::to_string(s.random.refusals);
   return text;
 }
 
@@ -31,6 +34,9 @@ TEST(ScaleSetup, ParsesAddressPortsAndOptions) {
       {"127.0.1.1:1:nak=2,nak=5", "127.0.1.1 port=1 nak=2 nak=5"},
       {"127.0.1.1:3000:delay=250,conns=1", "127.0.1.1 port=3000 delay=250 conns=1"},
       {"127.0.1.1:3000:delay=0", "127.0.1.1 port=3000"},
+      {"127.0.1.1:3000:stallonce=2,slow=3", "127.0.1.1 port=3000 stallonce=2 slow=3"},
+      {"127.0.1.1:3000:random=0", "127.0.1.1 port=3000 random=0 odds=100 refusals=0"},
+      {"127.0.1.1:3000:random=99,odds=7,refusals=30", "127.0.1.1 port=3000 random=99 odds=7 refusals=30"},
   };
   for (const auto& c : cases) {
     ScaleSetup spec;
@@ -61,6 +67,10 @@ TEST(ScaleSetup, RefusesWhatIsNotAScale) {
       "127.0.0.1:3000:conns=0",
       "127.0.0.1:3000:delay=-5",
       "127.0.0.1:3000:nak=2:drop=3",
+      "127.0.0.1:3000:random=",
+      "127.0.0.1:3000:random=-1",
+      "127.0.0.1:3000:random=1,odds=0",
+      "127.0.0.1:3000:refusals=x",
   };
   for (const char* text : cases) {
     ScaleSetup spec;
@@ -73,7 +83,8 @@ TEST(ScaleSetup, RefusesWhatIsNotAScale) {
 TEST(ScaleSetup, HelpNamesEveryOption) {
   std::string help = ScaleOptionsHelp();
   for (const char* option : {"nak=K", "nak2=K", "reject=K", "unknown=K", "drop=K", "dropall=K",
-                             "stall=K", "delay=MS", "conns=N"})
+                             "stall=K", "stallonce=K", "slow=K", "delay=MS", "conns=N", "random=SEED",
+                             "odds=N", "refusals=N"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -112,6 +112,32 @@ TEST(SimServer, DelaysEveryAnswer) {
   }
 }
 
+TEST(SimServer, SlowAnswersOneRegisterLateAndRandomScalesMayRefuse) {
+  SimServer sim;
+  // refusals=1: a chance of one in one.
+  ASSERT_TRUE(sim.Start({"127.0.1.30:3000:slow=2,stallonce=3", "127.0.1.31:3000:random=5,refusals=1"}));
+  SimTestClient client;
+  ASSERT_TRUE(client.Connect("127.0.1.30", 3000));
+  for (char c : {'a', 'b'}) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.Store(RegisterOf(c), 5000), Reply::Accepted);
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (c == 'b')
+      EXPECT_GE(took.count(), kSlowAnswerMs - 10);
+    else
+      EXPECT_LT(took.count(), kSlowAnswerMs / 2);
+  }
+  EXPECT_EQ(client.Store(RegisterOf('c'), 300), Reply::Timeout);
+  EXPECT_EQ(sim.Resolved(0), 2);
+  EXPECT_EQ(client.Store(RegisterOf('c'), 3000), Reply::Accepted);
+  EXPECT_EQ(sim.Counted(0), 3);
+  EXPECT_EQ(sim.Resolved(0), 3);
+
+  SimTestClient refused;
+  EXPECT_FALSE(refused.Connect("127.0.1.31", 3000));
+  EXPECT_EQ(sim.Connections(1), 0);
+}
+
 TEST(SimServer, ReadsBackWhatItHolds) {
   SimServer sim;
   ASSERT_TRUE(sim.Start({"127.0.1.24:3000"}));
