@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "encoding/cjk_name.h"
 #include "fuzz/fuzz_check.h"
@@ -12,12 +11,7 @@
 
 namespace {
 
-NameField Encode(const WideString& text) {
-  std::unique_ptr<WideChar[]> exact(new WideChar[text.size() + 1]);
-  std::copy(text.begin(), text.end(), exact.get());
-  exact[text.size()] = 0;
-  return EncodeCjkName(exact.get());
-}
+NameField Encode(const WideString& text) { return EncodeCjkName(ExactCopy(text, true).data()); }
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 // digits, each as two digits.
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "encoding/date_field.h"
@@ -12,12 +11,7 @@
 
 namespace {
 
-DateField Encode(const WideString& text) {
-  std::unique_ptr<WideChar[]> exact(new WideChar[text.size() + 1]);
-  std::copy(text.begin(), text.end(), exact.get());
-  exact[text.size()] = 0;
-  return EncodeDate(exact.get());
-}
+DateField Encode(const WideString& text) { return EncodeDate(ExactCopy(text, true).data()); }
 
 // Day, month and year of "d/m/y" with one to two, one to two and one to four digits.
 bool PlainDate(const WideString& text, int* day, int* month, std::string* year) {

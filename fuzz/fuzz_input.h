@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "interface/wide_text.h"
 
@@ -44,4 +45,10 @@ inline WideString WideFromBytes(const std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i + 1 < size; i += 2)
     w += static_cast<WideChar>(data[i] | (data[i + 1] << 8));
   return w;
+}
+
+// `text` in an array of its own exact size, with its terminator or without, so that the sanitizers
+// see a read past it.
+inline std::vector<WideChar> ExactCopy(const WideString& text, bool terminated) {
+  return std::vector<WideChar>(text.c_str(), text.c_str() + text.size() + (terminated ? 1 : 0));
 }

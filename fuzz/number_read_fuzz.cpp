@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "files/number_read.h"
@@ -42,11 +41,9 @@ bool OutsideFormat(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const WideString value = WideFromBytes(data, size);
   const std::size_t length = value.size();
-  std::unique_ptr<WideChar[]> exact(new WideChar[length ? length : 1]);
-  std::copy(value.begin(), value.end(), exact.get());
-
-  const int integer = ReadInteger(exact.get(), length);
-  const double price = ReadPrice(exact.get(), length);
+  const std::vector<WideChar> exact = ExactCopy(value, false);
+  const int integer = ReadInteger(exact.data(), length);
+  const double price = ReadPrice(exact.data(), length);
 
   std::string text;
   if (length > 1200 || !AsciiText(value, &text)) return 0;
