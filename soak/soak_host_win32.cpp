@@ -12,7 +12,6 @@
 //
 // Exit status 0 when every call ran (whatever the scales did), 2 on a usage or load error.
 #include <windows.h>
-#include <psapi.h>
 
 #include <atomic>
 #include <cstdio>
