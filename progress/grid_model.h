@@ -15,7 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <vector>
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 // A window, font, brush, pen, bitmap or device context handle, opaque to the model.
 typedef void* GridHandle;
