@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "core/result_text.h"
-#include "tests/files/temp_folder_win32.h"
+#include "tests/files/file_bytes_win32.h"
+#include "tests/support/test_support_win32.h"
 
 namespace {
 

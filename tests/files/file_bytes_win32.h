@@ -1,53 +1,10 @@
-// A fresh folder under the temporary path that is the current directory while it exists, so
-// that the fixed relative file names land in it. Removed again with what it holds.
+// Whole files as bytes for the file tests, by the fixed relative names the library uses, and a
+// handle of the test's own that shares only what a case asks.
 #pragma once
 
 #include <windows.h>
 #include <string>
 #include <vector>
-
-class TempFolder {
- public:
-  TempFolder() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    static unsigned serial = 0;
-    path_ = std::wstring(temp) + L"bx_files_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-            std::to_wstring(GetTickCount()) + L"_" + std::to_wstring(++serial);
-    created_ = CreateDirectoryW(path_.c_str(), nullptr) != 0;
-    wchar_t current[MAX_PATH];
-    GetCurrentDirectoryW(MAX_PATH, current);
-    previous_ = current;
-    entered_ = created_ && SetCurrentDirectoryW(path_.c_str()) != 0;
-  }
-  ~TempFolder() {
-    SetCurrentDirectoryW(previous_.c_str());
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((path_ + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring full = path_ + L"\\" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          RemoveDirectoryW(full.c_str());
-        else
-          DeleteFileW(full.c_str());
-      } while (FindNextFileW(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryW(path_.c_str());
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  bool ready() const { return entered_; }
-  const std::wstring& path() const { return path_; }
-
- private:
-  std::wstring path_, previous_;
-  bool created_ = false, entered_ = false;
-};
 
 inline bool WriteFileBytes(const wchar_t* name, const std::vector<unsigned char>& bytes) {
   HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
