@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/records.h"
-#include "core/records.h"
 
 // 130 characters in the layout's fields and status 0, whatever the item holds. A null `name` or
 // `date` reads as the empty text. The item and its texts are only read.

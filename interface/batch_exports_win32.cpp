@@ -6,12 +6,24 @@
 
 namespace {
 
-char* Run(Batch& batch, int showWindow, int closeTime) {
-  GridProgressRows rows;
-  batch.sink = &rows;
-  batch.resultText = resultText;
-  batch.resultLock = &resultLock;
-  RunBatch(batch, showWindow, closeTime);
+// `items` null: the host's `registers` are sent.
+char* Run(_Scale* scales, int scaleCount, const _Item* items, _Register* registers, int count,
+          int showWindow, int closeTime) {
+  try {
+    GridProgressRows rows;
+    Batch batch;
+    batch.scales = scales;
+    batch.scaleCount = scaleCount;
+    batch.items = items;
+    batch.registers = registers;
+    batch.registerCount = count;
+    batch.sink = &rows;
+    batch.resultText = resultText;
+    batch.resultLock = &resultLock;
+    RunBatch(batch, showWindow, closeTime);
+  } catch (...) {
+    // Nothing may reach the host as an exception; what the batch recorded stands.
+  }
   return resultText;
 }
 
@@ -19,28 +31,10 @@ char* Run(Batch& batch, int showWindow, int closeTime) {
 
 extern "C" char* __stdcall ItemsSend(_Scale* scales, int scaleCount, _Item* items, int itemCount,
                                      int showWindow, int closeTime) {
-  try {
-    Batch batch;
-    batch.scales = scales;
-    batch.scaleCount = scaleCount;
-    batch.items = items;
-    batch.registerCount = itemCount;
-    return Run(batch, showWindow, closeTime);
-  } catch (...) {
-    return resultText;  // nothing may reach the host as an exception
-  }
+  return Run(scales, scaleCount, items, nullptr, itemCount, showWindow, closeTime);
 }
 
 extern "C" char* __stdcall RegistersSend(_Scale* scales, int scaleCount, _Register* registers,
                                          int registerCount, int showWindow, int closeTime) {
-  try {
-    Batch batch;
-    batch.scales = scales;
-    batch.scaleCount = scaleCount;
-    batch.registers = registers;
-    batch.registerCount = registerCount;
-    return Run(batch, showWindow, closeTime);
-  } catch (...) {
-    return resultText;
-  }
+  return Run(scales, scaleCount, nullptr, registers, registerCount, showWindow, closeTime);
 }
