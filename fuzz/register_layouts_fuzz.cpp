@@ -12,7 +12,7 @@
 #include "files/item_line.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "interface/transfer_registers.h"
+#include "send/transfer_registers.h"
 
 namespace {
 

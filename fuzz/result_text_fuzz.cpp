@@ -10,8 +10,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "interface/narrow_text.h"
-#include "interface/result_text.h"
+#include "core/narrow_text.h"
+#include "core/result_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
-#include "interface/transfer_registers.h"
+#include "send/transfer_registers.h"
 
 namespace {
 
