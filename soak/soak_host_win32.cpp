@@ -4,11 +4,13 @@
 //   soak_host batch SCALES REGISTERS TAG    one RegistersSend without the window; prints
 //                                           "elapsed_ms=", "status=" (one digit a register) and
 //                                           "result=" lines
-//   soak_host longrun BATCHES SCALES REGISTERS
+//   soak_host longrun BATCHES SCALES REGISTERS [WINDOW]
 //                                           BATCHES RegistersSend calls with the window in this
 //                                           one process; at batch 10 and at the last prints the
 //                                           object counts and memory, and whether the window
-//                                           painted every row green
+//                                           painted every row green. WINDOW 0 leaves the window
+//                                           out of the other batches, to tell a leak of the
+//                                           window from one of the send
 //
 // Exit status 0 when every call ran (whatever the scales did), 2 on a usage or load error.
 #include <windows.h>
@@ -219,7 +221,7 @@ Snapshot LookedAtBatch(RegistersSendFn send, Scales& scales, std::vector<_Regist
   return s;
 }
 
-int LongRun(RegistersSendFn send, int batches, int scaleCount, int registerCount) {
+int LongRun(RegistersSendFn send, int batches, int scaleCount, int registerCount, int window) {
   Scales scales(scaleCount);
   std::vector<_Register> registers = Registers(registerCount, 0);
   int failed = 0;
@@ -233,7 +235,7 @@ int LongRun(RegistersSendFn send, int batches, int scaleCount, int registerCount
                   b, s.handles.value, s.gdi.value, s.user.value, s.privateKb, s.paintedRows, s.handles.from,
                   s.gdi.from, s.user.from);
     } else {
-      const char* result = send(scales.records.data(), scaleCount, registers.data(), registerCount, 1, 0);
+      const char* result = send(scales.records.data(), scaleCount, registers.data(), registerCount, window, 0);
       if (std::string(result) != "OK") ++failed;
     }
     if (b % 100 == 0) std::fprintf(stderr, "soak_host: %d batches\n", b);
@@ -254,8 +256,8 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "batch" && argc == 5)
     return Batch(send, std::atoi(argv[2]), std::atoi(argv[3]), static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)));
-  if (mode == "longrun" && argc == 5)
-    return LongRun(send, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
-  std::fprintf(stderr, "usage: soak_host batch SCALES REGISTERS TAG | longrun BATCHES SCALES REGISTERS\n");
+  if (mode == "longrun" && (argc == 5 || argc == 6))
+    return LongRun(send, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? std::atoi(argv[5]) : 1);
+  std::fprintf(stderr, "usage: soak_host batch SCALES REGISTERS TAG | longrun BATCHES SCALES REGISTERS [WINDOW]\n");
   return 2;
 }

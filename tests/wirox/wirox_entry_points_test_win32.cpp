@@ -158,6 +158,31 @@ TEST_F(WiroxEntryPoints, ServerPairTakesAScaleThatDialsIn) {
   EXPECT_EQ(wirox.ClientCloseEx2(client, L""), 1);
 }
 
+// Open kernel handles of this process, asked one value at a time: Wine's GetProcessHandleCount
+// answers 0.
+int OpenHandles() {
+  int n = 0;
+  for (ULONG_PTR h = 4; h < 0x10000; h += 4) {
+    DWORD flags;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(h), &flags)) ++n;
+  }
+  return n;
+}
+
+// The product loads and releases the library for every send, thousands of times in a process.
+TEST(WiroxLoading, LoadingAndReleasingItAgainAndAgainLeavesNoHandlesBehind) {
+  const std::wstring path = BinDir() + L"wirox.dll";
+  FreeLibrary(LoadLibraryW(path.c_str()));  // what one load costs is paid here
+  const int before = OpenHandles();
+  for (int i = 0; i < 50; ++i) {
+    HMODULE module = LoadLibraryW(path.c_str());
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(GetProcAddress(module, "ClientConnectEx2"), nullptr);
+    FreeLibrary(module);
+  }
+  EXPECT_LE(OpenHandles(), before + 5);
+}
+
 TEST(WiroxNoSaveLog, TheSecondBuildLacksOnlySaveLog) {
   WiroxBinding full, lacking;
   ASSERT_TRUE(full.Load(L"wirox.dll"));
