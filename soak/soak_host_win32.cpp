@@ -87,19 +87,43 @@ int Batch(RegistersSendFn send, int scaleCount, int registerCount, unsigned tag)
   return 0;
 }
 
+// This process's id as Linux knows it, asked with the system call itself: Wine has no call for
+// it. -1 outside Wine.
+long UnixPid() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return -1;
+  long pid;
+  asm volatile("int $0x80" : "=a"(pid) : "a"(20) : "memory");  // getpid
+  return pid;
+}
+
 // Resident anonymous memory as Linux counts it for this process (Wine's own counters leave the
-// heap out); -1 where there is no /proc.
-long PrivateKb() {
-  HANDLE f = CreateFileW(L"Z:\\proc\\self\\status", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return -1;
+// heap out), and the name of the process it was read for. The file is named by the process id:
+// Wine's server opens files, so /proc/self would be the server's.
+struct Memory {
+  long kb = -1;
+  std::string of = "none";
+};
+
+Memory PrivateMemory() {
+  Memory m;
+  const long pid = UnixPid();
+  if (pid <= 0) return m;
+  const std::wstring path = L"Z:\\proc\\" + std::to_wstring(pid) + L"\\status";
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return m;
   std::string text;
   char buffer[4096];
   DWORD got;
   while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
   CloseHandle(f);
   const std::size_t at = text.find("RssAnon:");
-  return at == std::string::npos ? -1 : std::atol(text.c_str() + at + 8);
+  if (at != std::string::npos) m.kb = std::atol(text.c_str() + at + 8);
+  if (text.compare(0, 5, "Name:") == 0) {
+    const std::size_t start = text.find_first_not_of(" \t", 5);
+    m.of = text.substr(start, text.find('\n') - start);
+  }
+  return m;
 }
 
 // The progress window of this process and its grid, once both exist.
@@ -192,7 +216,7 @@ Count UserObjects() {
 
 struct Snapshot {
   Count handles, gdi, user;
-  long privateKb = -1;
+  Memory memory;
   int paintedRows = -1;
 };
 
@@ -217,7 +241,7 @@ Snapshot LookedAtBatch(RegistersSendFn send, Scales& scales, std::vector<_Regist
   s.gdi = GdiObjects();  // first: the icon probe makes and deletes bitmaps
   s.handles = Handles();
   s.user = UserObjects();
-  s.privateKb = PrivateKb();
+  s.memory = PrivateMemory();
   return s;
 }
 
@@ -229,10 +253,10 @@ int LongRun(RegistersSendFn send, int batches, int scaleCount, int registerCount
     for (_Register& r : registers) r.status = 0;
     if (b == 10 || b == batches) {
       const Snapshot s = LookedAtBatch(send, scales, registers);
-      std::printf("batch=%d handles=%lu gdi=%lu user=%lu private_kb=%ld painted_rows=%d handles_from=%s "
-                  "gdi_from=%s user_from=%s private_kb_from=RssAnon_of_/proc/self/status "
+      std::printf("batch=%d handles=%lu gdi=%lu user=%lu private_kb=%ld private_kb_of=%s painted_rows=%d "
+                  "handles_from=%s gdi_from=%s user_from=%s private_kb_from=RssAnon_of_/proc/PID/status "
                   "painted_rows_from=green_runs_down_the_grid_on_screen\n",
-                  b, s.handles.value, s.gdi.value, s.user.value, s.privateKb, s.paintedRows, s.handles.from,
+                  b, s.handles.value, s.gdi.value, s.user.value, s.memory.kb, s.memory.of.c_str(), s.paintedRows, s.handles.from,
                   s.gdi.from, s.user.from);
     } else {
       const char* result = send(scales.records.data(), scaleCount, registers.data(), registerCount, window, 0);

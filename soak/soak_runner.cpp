@@ -343,6 +343,17 @@ int LongRun(const Settings& settings) {
       ++violations;
     }
   }
+  // The memory must be the host's own: a count taken of another process (Wine's server) would
+  // hide any growth.
+  const std::string hostName = settings.host.substr(settings.host.find_last_of('/') + 1);
+  for (const auto* snapshot : {&first, &last}) {
+    auto of = snapshot->find("private_kb_of");
+    if (number(*snapshot, "private_kb") < 0 || of == snapshot->end() || of->second != hostName) {
+      std::printf("VIOLATION long run: private memory was not read for %s but for %s\n", hostName.c_str(),
+                  of == snapshot->end() ? "?" : of->second.c_str());
+      ++violations;
+    }
+  }
   if (number(last, "private_kb") > number(first, "private_kb") + 16 * 1024) {
     std::printf("VIOLATION long run: private memory grew by more than 16 MB\n");
     ++violations;
