@@ -71,6 +71,11 @@ char* __stdcall RegistersSend(_Scale* scales, int scaleCount, _Register* registe
  * CR LF to brontelixResults.txt. Returns the result text. */
 char* __cdecl DataSend(void);
 
+/* ScaleRegistersSend (below, for C++) is exported under its C++ decorated name only. A C host
+ * binds it at run time: (ScaleRegistersSendProc)GetProcAddress(dll, BRONTELIX_SCALE_REGISTERS_SEND_EXPORT). */
+typedef int(__stdcall* ScaleRegistersSendProc)(_Scale* scale, _Register* registers, int registerCount, int* index);
+#define BRONTELIX_SCALE_REGISTERS_SEND_EXPORT "?ScaleRegistersSend@@YGHPAU_Scale@@QAU_Register@@HPAH@Z"
+
 #ifdef __cplusplus
 }
 
