@@ -103,15 +103,19 @@ TEST_P(PascalSampleHost, SendsThroughEveryExportAndTheScaleRecordsIt) {
       expected.push_back("outcomes: not in this Brontelix.dll");
     }
   }
-  for (const std::string& line : {"RegistersSend: " + closed, std::string("statuses: 1 1 1"),
-                                  std::string("DataSend: OK"), "ScaleRegistersSend " + ok + ": 1",
-                                  "ScaleRegistersSend " + closed + ": -2",
-                                  // The message lookup of the per-scale send sets it.
-                                  std::string("thread locale after: 2052")})
-    expected.push_back(line);
   std::vector<std::string> printed = Lines(r.out);
   ASSERT_FALSE(printed.empty());
-  EXPECT_EQ(printed[0].rfind("thread locale before: ", 0), 0u);
+  const std::string before = printed[0].substr(printed[0].rfind(' ') + 1);
+  EXPECT_EQ(printed[0], "thread locale before: " + before);
+  for (const std::string& line : {"RegistersSend: " + closed, std::string("statuses: 1 1 1"),
+                                  std::string("DataSend: OK"),
+                                  // The batches leave the caller's thread locale alone, the
+                                  // message lookup of the per-scale send sets it (seen under
+                                  // code page 1252, where it starts as 1033).
+                                  "thread locale after the batch calls: " + before,
+                                  "ScaleRegistersSend " + ok + ": 1", "ScaleRegistersSend " + closed + ": -2",
+                                  std::string("thread locale after ScaleRegistersSend: 2052")})
+    expected.push_back(line);
   EXPECT_EQ(std::vector<std::string>(printed.begin() + 1, printed.end()), expected);
 
   // The scale holds the items in the code page's layout, then the host's own AG registers, then

@@ -108,6 +108,7 @@ end;
 
 var
   I, Row, Sent: Integer;
+  Locale: LCID;
   Copies: array[0..ArticleCount - 1] of TBrontelixRegister;
 begin
   if ParamCount < 1 then
@@ -123,7 +124,8 @@ begin
     Halt(2);
   end;
   {$ENDIF}
-  WriteLn('thread locale before: ', GetThreadLocale);
+  Locale := GetThreadLocale;
+  WriteLn('thread locale before: ', Locale);
 
   SetLength(Addresses, ParamCount);
   SetLength(Scales, ParamCount);
@@ -171,6 +173,9 @@ begin
   WriteLn;
 
   Report('DataSend', DataSend);
+  { The batch calls look their messages up on threads of their own, the per-scale call on the
+    caller's: it leaves the thread locale at 2052. }
+  WriteLn('thread locale after the batch calls: ', GetThreadLocale);
 
   { The per-scale call writes the stamps into the registers it is given: send copies. }
   for I := 0 to Length(Scales) - 1 do
@@ -181,7 +186,8 @@ begin
     WriteLn('ScaleRegistersSend ', string(Addresses[I]), ': ', Sent);
   end;
 
-  WriteLn('thread locale after: ', GetThreadLocale);
+  WriteLn('thread locale after ScaleRegistersSend: ', GetThreadLocale);
+  SetThreadLocale(Locale);
   {$IFDEF BRONTELIX_DYNAMIC}
   BrontelixUnload;
   {$ENDIF}
