@@ -34,6 +34,14 @@ namespace Brontelix
         [MarshalAs(UnmanagedType.ByValArray, SizeConst = DataSize)]
         public byte[] data;
         public int status;  // set to 1 by the library once a scale accepted the register
+
+        // A register of 130 NUL bytes (sent as "0"): the marshaller needs data of exactly that length.
+        public static Register Create()
+        {
+            Register r = new Register();
+            r.data = new byte[DataSize];
+            return r;
+        }
     }
 
     // One article, turned into a register by ItemsSend: 48 bytes, the price at offset 8.

@@ -46,6 +46,12 @@ begin
   BrontelixModule := 0;
 end;
 
+{ By an AnsiString: a bare literal could be taken for either of GetProcAddress's overloads. }
+function Bind(const Name: AnsiString): Pointer;
+begin
+  Result := GetProcAddress(BrontelixModule, PAnsiChar(Name));
+end;
+
 function BrontelixLoad(const FileName: WideString): Boolean;
 begin
   BrontelixUnload;
@@ -55,12 +61,12 @@ begin
     Result := False;
     Exit;
   end;
-  @ItemsSend := GetProcAddress(BrontelixModule, 'ItemsSend');
-  @RegistersSend := GetProcAddress(BrontelixModule, 'RegistersSend');
-  @DataSend := GetProcAddress(BrontelixModule, 'DataSend');
-  @ScaleRegistersSend := GetProcAddress(BrontelixModule, BrontelixScaleRegistersSendName);
-  @ScaleOutcomeCount := GetProcAddress(BrontelixModule, 'ScaleOutcomeCount');
-  @ScaleOutcomeGet := GetProcAddress(BrontelixModule, 'ScaleOutcomeGet');
+  @ItemsSend := Bind('ItemsSend');
+  @RegistersSend := Bind('RegistersSend');
+  @DataSend := Bind('DataSend');
+  @ScaleRegistersSend := Bind(BrontelixScaleRegistersSendName);
+  @ScaleOutcomeCount := Bind('ScaleOutcomeCount');
+  @ScaleOutcomeGet := Bind('ScaleOutcomeGet');
   Result := Assigned(ItemsSend) and Assigned(RegistersSend) and Assigned(DataSend) and
     Assigned(ScaleRegistersSend);
   if not Result then
