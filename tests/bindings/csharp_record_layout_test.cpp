@@ -6,9 +6,6 @@
 #include <cstdio>
 #include <string>
 
-// The header's calling conventions mean nothing in a 64-bit Linux build.
-#define __stdcall
-#define __cdecl
 #include "tests/bindings/header_layout.h"
 
 namespace {

@@ -20,7 +20,7 @@
 template <typename T> const char* KindOf();
 template <> inline const char* KindOf<int>() { return "Int32"; }
 template <> inline const char* KindOf<double>() { return "Double"; }
-template <> inline const char* KindOf<wchar_t*>() { return "String"; }
+template <> inline const char* KindOf<BrontelixChar*>() { return "String"; }
 template <> inline const char* KindOf<char[130]>() { return "Byte[]"; }
 
 enum class WithKinds { No, Yes };

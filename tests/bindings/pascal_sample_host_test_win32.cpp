@@ -12,7 +12,6 @@
 
 #include "encoding/register_layouts.h"
 #include "scalesim/sim_server.h"
-#include "tests/support/scale_set_win32.h"
 #include "tests/support/test_support_win32.h"
 
 namespace {
@@ -37,6 +36,15 @@ const std::vector<Article>& Articles() {
       {1003, 2, 2.75, L"\u82F9\u679C", L"20/01/2025", 0, 1000, 0},
   };
   return articles;
+}
+
+// What the scale receives: the register with the scale's master address in positions 0-1 and its
+// group in 4-5 (both two digits here; the layouts leave no NUL byte to fill).
+std::string Stamped(const _Register& r, const char* master, const char* group) {
+  std::string s(r.data, sizeof r.data);
+  s.replace(0, 2, master);
+  s.replace(4, 2, group);
+  return s;
 }
 
 _Register RegisterOf(RegisterLayout layout, const Article& a) {
@@ -125,11 +133,11 @@ TEST_P(PascalSampleHost, SendsThroughEveryExportAndTheScaleRecordsIt) {
   }
   const RegisterLayout layout = LayoutForCodePage(GetACP());
   std::vector<std::string> held;
-  for (const Article& a : Articles()) held.push_back(StampedRegister(RegisterOf(layout, a).data, 1, 11));
-  for (const Article& a : Articles()) held.push_back(StampedRegister(RegisterOf(RegisterLayout::AG, a).data, 1, 11));
+  for (const Article& a : Articles()) held.push_back(Stamped(RegisterOf(layout, a), "01", "11"));
+  for (const Article& a : Articles()) held.push_back(Stamped(RegisterOf(RegisterLayout::AG, a), "01", "11"));
   const Article fileItem = {2001, 3, 5.50, L"Pan de pueblo", L"01/02/2025", 0, 0, 0};
-  held.push_back(StampedRegister(RegisterOf(layout, fileItem).data, 7, 70));
-  for (const Article& a : Articles()) held.push_back(StampedRegister(RegisterOf(RegisterLayout::AG, a).data, 1, 11));
+  held.push_back(Stamped(RegisterOf(layout, fileItem), "07", "70"));
+  for (const Article& a : Articles()) held.push_back(Stamped(RegisterOf(RegisterLayout::AG, a), "01", "11"));
   const std::vector<std::string> got = sim.Accepted(0);
   ASSERT_EQ(got.size(), held.size());
   for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(got[i], held[i]) << "register " << i;
