@@ -38,6 +38,16 @@ std::size_t BeforeFirstCr(const WideChar* value, std::size_t length) {
 
 }  // namespace
 
+ItemLineKind ClassifyItemLine(const WideChar* line) {
+  ItemLineKind kind = ItemLineKind::NoValue;
+  for (; *line; ++line) {
+    if (*line == ',') continue;
+    if (!IsItemSpace(*line)) return ItemLineKind::Item;
+    kind = ItemLineKind::Blank;
+  }
+  return kind;
+}
+
 bool ItemLineParse(const WideChar* line, _Item* item, WideChar* texts) {
   ValueCursor values(line);
   const WideChar* value;

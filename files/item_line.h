@@ -22,3 +22,11 @@ static_assert(kItemBlockUnits * 2 == 2146, "2146 bytes of texts per item");
 // with the last value. Fields whose column is missing are left as they are. False, touching
 // nothing, when the line holds no value at all.
 bool ItemLineParse(const WideChar* line, _Item* item, WideChar* texts);
+
+enum class ItemLineKind {
+  NoValue,  // nothing but commas before its end: the whole file then counts as holding no items
+  Blank,    // nothing but white space and commas: no item, no slot
+  Item,
+};
+
+ItemLineKind ClassifyItemLine(const WideChar* line);
