@@ -36,7 +36,7 @@ SendSetup ReadSendSetup() {
     wchar_t address[255] = L"";
     GetPrivateProfileStringW(section, L"IpAddress", L"", address, 255, kConfigFile);
     if (address[0] != L'\0') continue;
-    if (setup.scalesWithoutAddress++ == 0) setup.firstScaleWithoutAddress = n;
+    ++setup.scalesWithoutAddress;
   }
   setup.itemsPresent = IsFile(kItemsFile);
   setup.itemsReadable = setup.itemsPresent && ItemsReadable();
