@@ -54,7 +54,7 @@ std::string L2Name(const _Register& reg) {
         continue;
       }
     }
-    name += b < 0x80 ? Byte(b) : Hex(b);
+    name += Byte(b);
   }
   return name;
 }
