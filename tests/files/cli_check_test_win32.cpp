@@ -1,7 +1,7 @@
 // brontelix check, encode and send as scripts run them, against simulated scales: mistaken files
 // are refused with a line naming the file and line, and nothing reaches a scale; one list of
 // items saved in any common encoding reaches the scale byte for byte the same; a results file
-// that cannot be written is exit status 3. Addresses 127.0.6.1 to 127.0.6.19.
+// that cannot be written is exit status 3. Addresses 127.0.21.1 to 127.0.21.19.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 // The address of this run: the run under a Chinese code page takes another one.
 std::string Ip() {
   const char* ip = std::getenv("BX_SIM_IP");
-  return ip ? ip : "127.0.6.1";
+  return ip ? ip : "127.0.21.1";
 }
 
 std::string Config(const std::string& ip, const std::string& extra = "") {
