@@ -1,6 +1,5 @@
 #include "tools/items_check.h"
 
-#include <cstring>
 #include <memory>
 #include <vector>
 #include "encoding/cjk_name.h"
@@ -49,9 +48,8 @@ std::string Quoted(Value v) {
 
 bool IsAsciiDigit(WideChar c) { return c >= '0' && c <= '9'; }
 
-bool SkipSign(Value v, std::size_t* at) {
+void SkipSign(Value v, std::size_t* at) {
   if (*at < v.length && (v.at[*at] == '+' || v.at[*at] == '-')) ++*at;
-  return true;
 }
 
 bool IsIntegerText(Value v) {
@@ -82,7 +80,7 @@ bool IsPriceText(Value v) {
   return at == v.length;
 }
 
-// 1 to `most` ASCII digits from `at` on, read into *number.
+// `least` to `most` ASCII digits from `at` on, read into *number.
 bool Digits(Value v, std::size_t* at, std::size_t least, std::size_t most, int* number) {
   std::size_t n = 0;
   *number = 0;
