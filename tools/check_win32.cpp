@@ -5,15 +5,11 @@
 #include "tools/config_check.h"
 #include "tools/console_win32.h"
 #include "tools/items_check.h"
+#include "tools/send_setup_win32.h"
 
 namespace {
 
 const wchar_t kScalesFile[] = L".\\brontelixScales.ini";
-
-bool IsFile(const wchar_t* name) {
-  const DWORD attributes = GetFileAttributesW(name);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // A default no value can hold tells a missing key from an empty one.
 bool ReadRawText(void*, const wchar_t* section, const wchar_t* key, wchar_t* buffer, int size) {
@@ -27,7 +23,7 @@ bool ReadRawText(void*, const wchar_t* section, const wchar_t* key, wchar_t* buf
 FolderCheck CheckFolder() {
   FolderCheck check;
   check.layout = LayoutForCodePage(GetACP());
-  if (IsFile(kScalesFile)) {
+  if (IsPlainFile(kScalesFile)) {
     const ConfigTexts texts{nullptr, ReadRawText};
     CheckConfig(ScalesFileProfile(), texts, &check.problems, &check.scales);
   } else {
