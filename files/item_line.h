@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstddef>
-#include "encoding/item_record.h"
-#include "interface/wide_text.h"
+#include "core/records.h"
+#include "core/wide_text.h"
 
 // Each item owns 1073 characters of the item text block: its name, date and text, each with a
 // terminator, at fixed places.

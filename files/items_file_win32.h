@@ -3,10 +3,10 @@
 
 #include <windows.h>
 
-#include "encoding/item_record.h"
+#include "core/records.h"
+#include "core/wide_text.h"
 #include "files/items_reader.h"
 #include "files/items_source.h"
-#include "interface/wide_text.h"
 
 // The file opened as DataSend reads it: other readers are welcome, a writer halfway through the
 // file is not. Its source converts files in the ANSI code page as Windows does.

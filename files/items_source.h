@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 // Converts one line of bytes in the Windows ANSI code page into at most `room` code units and
 // returns their number; sets *undecodable when some bytes are no character of the code page.

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include "files/items_encoding.h"
 #include "files/items_source.h"
+#include "core/wide_text.h"
 #include "files/utf8_decoder.h"
-#include "interface/wide_text.h"
 
 // 2400 bytes: one line keeps at most 1199 characters and its terminator.
 enum { kLineUnits = 1200 };

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 // Space, tab, CR, LF, vertical tab, form feed: the white space that number reading skips.
 bool IsItemSpace(WideChar c);

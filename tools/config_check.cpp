@@ -6,8 +6,8 @@
 #include <utility>
 #include "files/number_read.h"
 #include "files/scale_config.h"
-#include "interface/narrow_text.h"
-#include "interface/result_text.h"
+#include "core/narrow_text.h"
+#include "core/result_text.h"
 #include "tools/utf8_text.h"
 
 const char kConfigFileName[] = "brontelixScales.ini";

@@ -9,7 +9,7 @@
 #include "files/items_encoding.h"
 #include "files/line_reader.h"
 #include "files/number_read.h"
-#include "interface/narrow_text.h"
+#include "core/narrow_text.h"
 #include "tools/utf8_text.h"
 
 const char kItemsFileName[] = "brontelixItems.txt";

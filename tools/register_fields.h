@@ -3,7 +3,7 @@
 #pragma once
 
 #include <string>
-#include "interface/records.h"
+#include "core/records.h"
 
 // The 130 characters; a zero byte (a name field can hold one) as the character "0", which is
 // how the send hands it to the scale.

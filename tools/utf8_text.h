@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <string>
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 // `length` code units as UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf8(const WideChar* text, std::size_t length);
