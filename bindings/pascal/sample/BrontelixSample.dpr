@@ -53,7 +53,8 @@ var
 begin
   FillChar(Result, SizeOf(Result), Ord('0'));
   Put(Result, 0, '00AGM');
-  Put(Result, 5, AnsiString(Format('%.6d%.3d%.7d', [A.Code, A.Section, Trunc(A.Price * 100)])));
+  { The sample's prices have two decimals: Round gives their hundredths exactly. }
+  Put(Result, 5, AnsiString(Format('%.6d%.3d%.7d', [A.Code, A.Section, Round(A.Price * 100)])));
   { The name as the library narrows it: the low byte of each UTF-16 unit, at most 20, then blanks
     up to position 60. }
   FillChar(Result.data[21], 40, Ord(' '));
@@ -144,7 +145,6 @@ begin
     Scales[I].LogsPath := PWideChar(Empty);
   end;
 
-  { Prices with exact hundredths: the library truncates price x 100. }
   SetArticle(0, 1001, 1, 18.50, 'Queso manchego', '01/02/2025', 0, 250, 0);
   SetArticle(1, 1002, 1, 42.25, 'Jam'#$00F3'n ib'#$00E9'rico', '15/03/2025', 1, 100, 1);
   SetArticle(2, 1003, 2, 2.75, #$82F9#$679C, '20/01/2025', 0, 1000, 0);
