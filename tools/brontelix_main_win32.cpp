@@ -10,13 +10,17 @@
 #include "tools/data_send_binding_win32.h"
 #include "tools/help_text.h"
 #include "tools/send_outcome.h"
+#include "tools/send_report_win32.h"
 #include "tools/send_setup_win32.h"
 
 namespace {
 
-int Send(const std::wstring& dir) {
-  // The tool's folder is found before the current folder changes, and the DLL is bound by it.
+int Send(const Command& command) {
+  // The tool's folder is found before the current folder changes, and the DLL is bound by it; a
+  // relative report file is where the caller stands, not in the data folder.
   const std::wstring toolFolder = ToolFolder();
+  const std::wstring report = command.report.empty() ? L"" : FullPath(command.report);
+  const std::wstring& dir = command.dir;
   if (!dir.empty() && !SetCurrentDirectoryW(dir.c_str())) {
     WriteErrorLine(L"cannot open the folder " + dir);
     return kExitNothingSent;
@@ -32,12 +36,17 @@ int Send(const std::wstring& dir) {
   if (!warning.empty()) WriteErrorLine(warning);
 
   const std::string result = binding.dataSend();  // copied before the library goes
+  const std::vector<ScaleReportRow> rows = ReadReportRows(binding);
   UnbindDataSend(&binding);
 
   WriteBytes(STD_OUTPUT_HANDLE, result + "\r\n");
+  PrintReport(rows, result, command.quiet);
   const std::wstring explanation = SendExplanation(result, setup);
   if (!explanation.empty()) WriteErrorLine(explanation);
-  return SendExitCode(result, setup);
+  const int exitCode = SendExitCode(result, setup);
+  if (!report.empty() && !WriteReportFile(report, rows) && exitCode != kExitNothingSent)
+    return kExitReportUnwritten;
+  return exitCode;
 }
 
 }  // namespace
@@ -50,7 +59,7 @@ int wmain(int argc, wchar_t** argv) {
       WriteText(STD_OUTPUT_HANDLE, kHelpText);
       return kExitOk;
     case CommandKind::Send:
-      return Send(command.dir);
+      return Send(command);
     case CommandKind::Mistake:
       break;
   }

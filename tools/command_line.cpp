@@ -30,7 +30,25 @@ Command ParseSend(const std::vector<std::wstring>& args) {
     if (IsHelp(arg)) {
       c.kind = CommandKind::Help;
       return c;
-    } else if (arg == L"--dir") {
+    }
+    if (arg == L"--quiet") {
+      c.quiet = true;
+      continue;
+    }
+    if (arg == L"--report" || arg.compare(0, 9, L"--report=") == 0) {
+      std::wstring file;
+      if (arg == L"--report") {
+        if (i + 1 >= args.size()) return Mistake(L"--report wants a file");
+        file = args[++i];
+      } else {
+        file = arg.substr(9);
+      }
+      if (file.empty()) return Mistake(L"--report wants a file");
+      if (!c.report.empty()) return Mistake(L"--report given twice");
+      c.report = file;
+      continue;
+    }
+    if (arg == L"--dir") {
       if (i + 1 >= args.size()) return Mistake(L"--dir wants a folder");
       dir = Folder(args[++i]);
     } else if (arg.compare(0, 6, L"--dir=") == 0) {

@@ -1,13 +1,13 @@
 #include "tools/help_text.h"
 
 const char kUsageText[] =
-    "usage: brontelix send [--dir DIR]\n"
+    "usage: brontelix send [--dir DIR] [--report FILE] [--quiet]\n"
     "       brontelix --help\n";
 
 // Users read this in a console, so it stays ASCII and narrower than 80 columns (a line of
 // exactly 80 wraps into an empty one there).
 const char kHelpText[] =
-    "usage: brontelix send [--dir DIR]\n"
+    "usage: brontelix send [--dir DIR] [--report FILE] [--quiet]\n"
     "       brontelix --help\n"
     "\n"
     "brontelix send runs DataSend of Brontelix.dll in DIR (default: the current\n"
@@ -15,6 +15,15 @@ const char kHelpText[] =
     "brontelixScales.ini at once, prints the result text and writes it to\n"
     "brontelixResults.txt. Brontelix.dll and wirox.dll are loaded from the folder\n"
     "of brontelix.exe, never from DIR.\n"
+    "\n"
+    "After the result text it prints one line per scale, in the order of the\n"
+    "configuration: address, outcome (sent, connection failed, sending failed, no\n"
+    "link library, not started), registers accepted / total, registers passed over\n"
+    "because the scale refused them, and the seconds the scale took. --report FILE\n"
+    "writes the same as CSV (UTF-8, CR LF, a header line):\n"
+    "  scale,address,outcome,accepted,total,passed over,seconds\n"
+    "The result text holds 819 characters at most; when it names fewer failed\n"
+    "scales than failed, brontelix says so. --quiet prints the result text alone.\n"
     "\n"
     "brontelixScales.ini, the scales and options:\n"
     "  [config]\n"
@@ -50,4 +59,5 @@ const char kHelpText[] =
     "  (empty line)    2  nothing sent: no scales configured, or no items\n"
     "A scale without IpAddress (a missing [scaleNN] section) fails without leaving\n"
     "an address in the text; brontelix warns about it and exits with 1. A usage\n"
-    "mistake, or a Brontelix.dll that cannot be loaded, exits with 2.\n";
+    "mistake, or a Brontelix.dll that cannot be loaded, exits with 2. A report that\n"
+    "cannot be written exits with 3 when something was sent.\n";

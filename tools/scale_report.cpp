@@ -64,9 +64,10 @@ std::string ScaleReportCsv(const std::vector<ScaleReportRow>& rows) {
   return csv;
 }
 
-int FailedScalesLeftOut(const std::string& resultText, const std::vector<ScaleReportRow>& rows) {
-  // Without a link library the text says so instead of naming anyone.
-  if (resultText.compare(0, 12, "No wirox.dll") == 0) return 0;
+ResultTextCoverage CoverageOfResultText(const std::string& resultText,
+                                        const std::vector<ScaleReportRow>& rows) {
+  ResultTextCoverage coverage;
+  if (resultText.compare(0, 12, "No wirox.dll") == 0) return coverage;
   std::multiset<std::string> named;
   std::size_t start = 0;
   while (start <= resultText.size()) {
@@ -74,14 +75,13 @@ int FailedScalesLeftOut(const std::string& resultText, const std::vector<ScaleRe
     if (end > start) named.insert(resultText.substr(start, end - start));
     start = end + 1;
   }
-  int leftOut = 0;
   for (const ScaleReportRow& r : rows) {
     if (r.outcome == kSent || r.outcome == kNoLink || r.address.empty()) continue;
+    ++coverage.failed;
     auto found = named.find(r.address);
-    if (found == named.end())
-      ++leftOut;
-    else
-      named.erase(found);
+    if (found == named.end()) continue;
+    ++coverage.named;
+    named.erase(found);
   }
-  return leftOut;
+  return coverage;
 }

@@ -26,6 +26,12 @@ std::string ScaleReportLine(const ScaleReportRow& row);
 // `scale` counts from 1 as the configuration's sections do.
 std::string ScaleReportCsv(const std::vector<ScaleReportRow>& rows);
 
-// How many failed scales with an address the result text leaves out. The library drops whole
-// addresses once the text is full, so any number above 0 means the text was cut.
-int FailedScalesLeftOut(const std::string& resultText, const std::vector<ScaleReportRow>& rows);
+// The scales whose failure puts their address into the result text, and how many of them it
+// names. The library drops whole addresses once the text is full, so named < failed means the
+// text was cut. Without a link library the text names nobody, and both are 0.
+struct ResultTextCoverage {
+  int failed = 0;
+  int named = 0;
+};
+ResultTextCoverage CoverageOfResultText(const std::string& resultText,
+                                        const std::vector<ScaleReportRow>& rows);

@@ -12,6 +12,7 @@ enum {
   kExitOk = 0,            // "OK": every scale took every item
   kExitScalesFailed = 1,  // some scales failed; the result text lists their addresses
   kExitNothingSent = 2,   // "No wirox.dll", nothing to send, or the tool could not run the send
+  kExitReportUnwritten = 3,  // sent, but the --report file could not be written
 };
 
 // The folder as the tool found it just before DataSend read it.

@@ -42,7 +42,7 @@ TEST(ScaleReport, CsvWithAHeaderAndOneRowPerScaleInOrder) {
   EXPECT_EQ(ScaleReportCsv({}), "scale,address,outcome,accepted,total,passed over,seconds\r\n");
 }
 
-TEST(ScaleReport, FailedScalesTheResultTextLeavesOut) {
+TEST(ScaleReport, TheFailedScalesTheResultTextNames) {
   const std::vector<ScaleReportRow> rows = {
       {"10.0.0.1", 1, 1, 1, 0, 0}, {"10.0.0.2", 2, 0, 1, 0, 0}, {"10.0.0.3", 3, 0, 1, 0, 0},
       {"10.0.0.2", 2, 0, 1, 0, 0},  // the same address twice
@@ -50,17 +50,21 @@ TEST(ScaleReport, FailedScalesTheResultTextLeavesOut) {
   };
   struct Case {
     const char* resultText;
-    int leftOut;
+    int failed, named;
   } cases[] = {
-      {"10.0.0.2;10.0.0.3;10.0.0.2", 0},
-      {"10.0.0.3;10.0.0.2;10.0.0.2", 0},  // in the order they finished
-      {"10.0.0.2;10.0.0.3", 1},
-      {"10.0.0.3", 2},
-      {"", 3},
-      {"No wirox.dll", 0},
+      {"10.0.0.2;10.0.0.3;10.0.0.2", 3, 3},
+      {"10.0.0.3;10.0.0.2;10.0.0.2", 3, 3},  // in the order they finished
+      {"10.0.0.2;10.0.0.3", 3, 2},
+      {"10.0.0.3", 3, 1},
+      {"", 3, 0},
+      {"No wirox.dll", 0, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(FailedScalesLeftOut(c.resultText, rows), c.leftOut) << c.resultText;
-  EXPECT_EQ(FailedScalesLeftOut("OK", {{"10.0.0.1", 1, 1, 1, 0, 0}}), 0);
+  for (const Case& c : cases) {
+    const ResultTextCoverage got = CoverageOfResultText(c.resultText, rows);
+    EXPECT_EQ(got.failed, c.failed) << c.resultText;
+    EXPECT_EQ(got.named, c.named) << c.resultText;
+  }
+  EXPECT_EQ(CoverageOfResultText("OK", {{"10.0.0.1", 1, 1, 1, 0, 0}}).failed, 0);
 }
 
 }  // namespace
