@@ -87,7 +87,6 @@ SendSetup Folder(int scales, int withoutAddress, bool itemsReadable) {
   s.configPresent = true;
   s.scaleCount = scales;
   s.scalesWithoutAddress = withoutAddress;
-  s.firstScaleWithoutAddress = withoutAddress ? 2 : 0;
   s.itemsPresent = true;
   s.itemsReadable = itemsReadable;
   return s;
@@ -142,7 +141,7 @@ TEST(CliOutcome, ExplanationsSayWhyNothingWasSent) {
       {"No wirox.dll", Folder(2, 0, true), L"wirox.dll could not be loaded"},
       {"OK", Folder(2, 0, true), L""},
       {"10.0.0.2", Folder(2, 0, true), L""},
-      {"", Folder(2, 1, true), L""},  // a failure, told by the address warning
+      {"", Folder(2, 1, true), L""},  // a failure, told by the check
   };
   for (const Case& c : cases) {
     const std::wstring got = SendExplanation(c.result, c.setup);
@@ -153,12 +152,6 @@ TEST(CliOutcome, ExplanationsSayWhyNothingWasSent) {
       EXPECT_NE(got.find(c.part), std::wstring::npos);
     }
   }
-  EXPECT_TRUE(AddressWarning(Folder(2, 0, true)).empty());
-  EXPECT_TRUE(AddressWarning(Folder(0, 0, true)).empty());
-  EXPECT_EQ(AddressWarning(Folder(3, 1, true)).rfind(L"scale02 has no IpAddress", 0), 0u);
-  SendSetup many = Folder(100, 98, true);
-  many.firstScaleWithoutAddress = 1;
-  EXPECT_EQ(AddressWarning(many).rfind(L"scale01 and 97 more scales have no IpAddress", 0), 0u);
 }
 
 TEST(CliHelp, FitsAnEightyColumnConsoleInAscii) {
