@@ -145,6 +145,18 @@ TEST_F(CliReport, ASecondSendReplacesTheReport) {
   EXPECT_EQ(Timeless(rows[1], ','), "1,127.0.13.30,sent,3,3,0,");
 }
 
+TEST_F(CliReport, FilesWithErrorsLeaveAReportOfNoScales) {
+  TempDir reports;
+  const std::wstring report = L"--report \"" + reports.File(L"report.csv") + L"\"";
+  ASSERT_TRUE(WriteFileBytes(reports.File(L"report.csv"), "an older report\r\n"));
+  ASSERT_TRUE(WriteFileBytes(data.File(L"brontelixScales.ini"), "[config]\r\nscales=1\r\n"));  // no [scale01]
+  ASSERT_TRUE(WriteFileBytes(data.File(L"brontelixItems.txt"), ItemsFile()));
+  const ProcessResult r = Send(report);
+  EXPECT_EQ(r.exitCode, 2u) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFileBytes(reports.File(L"report.csv")), "scale,address,outcome,accepted,total,passed over,seconds\r\n");
+}
+
 TEST_F(CliReport, TheReportNamesEveryFailedScaleWhenTheResultTextIsCut) {
   std::vector<std::string> addresses, listening;
   for (int i = 0; i < 300; ++i) {
