@@ -15,6 +15,7 @@
 #include "tools/help_text.h"
 #include "tools/register_fields.h"
 #include "tools/send_outcome.h"
+#include "tools/send_report_win32.h"
 #include "tools/send_setup_win32.h"
 
 namespace {
@@ -73,34 +74,47 @@ std::string ReadResultsFile() {
   return bytes;
 }
 
+// A report with no scales, so that a report of an earlier run never reads as this one's.
+void ReportNothingSent(const std::wstring& report) {
+  if (!report.empty()) WriteReportFile(report, {});
+}
+
 int Send(const Command& command) {
-  // The tool's folder is found before the current folder changes, and the DLL is bound by it.
+  // The tool's folder is found before the current folder changes, and the DLL is bound by it; a
+  // relative report file is where the caller stands, not in the data folder.
   const std::wstring toolFolder = ToolFolder();
+  const std::wstring report = command.report.empty() ? L"" : FullPath(command.report);
   if (!EnterFolder(command.dir)) return kExitNothingSent;
   const FolderCheck check = CheckFolder();
   WriteProblems(STD_ERROR_HANDLE, check.problems);
   if (check.problems.Errors() > 0 && !command.force) {
     WriteErrorLine(L"nothing sent: the files have errors (brontelix send --force sends anyway)");
+    ReportNothingSent(report);
     return kExitNothingSent;
   }
   DataSendBinding binding;
   std::wstring error;
   if (!BindDataSend(toolFolder, &binding, &error)) {
     WriteErrorLine(error);
+    ReportNothingSent(report);
     return kExitNothingSent;
   }
   const SendSetup setup = ReadSendSetup();
   const std::string result = binding.dataSend();  // copied before the library goes
+  const std::vector<ScaleReportRow> rows = ReadReportRows(binding);
   UnbindDataSend(&binding);
 
   WriteBytes(STD_OUTPUT_HANDLE, result + "\r\n");
+  PrintReport(rows, result, command.quiet);
   const std::wstring explanation = SendExplanation(result, setup);
   if (!explanation.empty()) WriteErrorLine(explanation);
-  const int exitCode = SendExitCode(result, setup);
+  int exitCode = SendExitCode(result, setup);
+  const bool sent = exitCode != kExitNothingSent;
+  if (!report.empty() && !WriteReportFile(report, rows) && sent) exitCode = kExitResultsUnread;
   if (ResultsFileHolds(ReadResultsFile(), result)) return exitCode;
   WriteErrorLine(L"brontelixResults.txt does not hold the result text (the folder is not writable,"
                  L" or a folder has that name): a host reading it sees an older result");
-  return exitCode == kExitNothingSent ? exitCode : kExitResultsUnread;
+  return sent ? kExitResultsUnread : exitCode;
 }
 
 }  // namespace

@@ -20,6 +20,25 @@ std::wstring Folder(std::wstring dir) {
   return dir;
 }
 
+// Whether args[*i] is option `name`, as "--name VALUE" or "--name=VALUE". When it is, `*value`
+// is what follows (moving *i past a separate value) and `*missing` says that nothing did.
+bool ValueOption(const std::vector<std::wstring>& args, std::size_t* i, const std::wstring& name,
+                 std::wstring* value, bool* missing) {
+  const std::wstring& arg = args[*i];
+  *missing = false;
+  if (arg == name) {
+    if (*i + 1 >= args.size()) {
+      *missing = true;
+      return true;
+    }
+    *value = args[++*i];
+    return true;
+  }
+  if (arg.compare(0, name.size() + 1, name + L"=") != 0) return false;
+  *value = arg.substr(name.size() + 1);
+  return true;
+}
+
 // The options of one command; `dir` for all of them, the others where they belong.
 Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
   Command c;
@@ -35,18 +54,25 @@ Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
       c.force = true;
       continue;
     }
+    if (kind == CommandKind::Send && arg == L"--quiet") {
+      c.quiet = true;
+      continue;
+    }
+    std::wstring value;
+    bool missing = false;
+    if (kind == CommandKind::Send && ValueOption(args, &i, L"--report", &value, &missing)) {
+      if (missing || value.empty()) return Mistake(L"--report wants a file");
+      if (!c.report.empty()) return Mistake(L"--report given twice");
+      c.report = value;
+      continue;
+    }
     if (kind == CommandKind::Encode && arg == L"--fields") {
       c.fields = true;
       continue;
     }
-    if (kind == CommandKind::Encode && (arg == L"--layout" || arg.compare(0, 9, L"--layout=") == 0)) {
-      std::wstring layout;
-      if (arg == L"--layout") {
-        if (i + 1 >= args.size()) return Mistake(L"--layout wants ag or l2");
-        layout = args[++i];
-      } else {
-        layout = arg.substr(9);
-      }
+    if (kind == CommandKind::Encode && ValueOption(args, &i, L"--layout", &value, &missing)) {
+      if (missing) return Mistake(L"--layout wants ag or l2");
+      const std::wstring& layout = value;
       if (layout == L"ag" || layout == L"AG") {
         c.layout = LayoutChoice::AG;
       } else if (layout == L"l2" || layout == L"L2") {
@@ -56,16 +82,10 @@ Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
       }
       continue;
     }
-    std::wstring dir;
-    if (arg == L"--dir") {
-      if (i + 1 >= args.size()) return Mistake(L"--dir wants a folder");
-      dir = Folder(args[++i]);
-    } else if (arg.compare(0, 6, L"--dir=") == 0) {
-      dir = Folder(arg.substr(6));
-    } else {
+    if (!ValueOption(args, &i, L"--dir", &value, &missing))
       return Mistake(L"unexpected argument '" + arg + L"'");
-    }
-    if (dir.empty()) return Mistake(L"--dir wants a folder");
+    const std::wstring dir = Folder(value);
+    if (missing || dir.empty()) return Mistake(L"--dir wants a folder");
     if (haveDir) return Mistake(L"--dir given twice");
     haveDir = true;
     c.dir = dir;

@@ -14,6 +14,8 @@ struct Command {
   CommandKind kind = CommandKind::Mistake;
   std::wstring dir;      // Send, Check, Encode: the folder of the files; empty for the current one
   bool force = false;    // Send: sends although the check found errors
+  std::wstring report;   // Send: the file for the per-scale CSV report; empty for none
+  bool quiet = false;    // Send: prints the result text alone
   LayoutChoice layout = LayoutChoice::CodePage;  // Encode
   bool fields = false;   // Encode: field by field instead of the 130 characters
   std::wstring mistake;  // Mistake: what is wrong, for the error line

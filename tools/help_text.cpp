@@ -1,7 +1,7 @@
 #include "tools/help_text.h"
 
 const char kUsageText[] =
-    "usage: brontelix send [--dir DIR] [--force]\n"
+    "usage: brontelix send [--dir DIR] [--force] [--report FILE] [--quiet]\n"
     "       brontelix check [--dir DIR]\n"
     "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"
     "       brontelix --help\n";
@@ -9,7 +9,7 @@ const char kUsageText[] =
 // Users read this in a console, so it stays ASCII and narrower than 80 columns (a line of
 // exactly 80 wraps into an empty one there).
 const char kHelpText[] =
-    "usage: brontelix send [--dir DIR] [--force]\n"
+    "usage: brontelix send [--dir DIR] [--force] [--report FILE] [--quiet]\n"
     "       brontelix check [--dir DIR]\n"
     "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"
     "       brontelix --help\n"
@@ -28,6 +28,15 @@ const char kHelpText[] =
     "DataSend of Brontelix.dll: the items of brontelixItems.txt go to every scale\n"
     "of brontelixScales.ini at once, the result text is printed and written to\n"
     "brontelixResults.txt, and read back from there.\n"
+    "\n"
+    "After the result text send prints one line per scale, in the order of the\n"
+    "configuration: address, outcome (sent, connection failed, sending failed, no\n"
+    "link library, not started), registers accepted / total, registers passed over\n"
+    "because the scale refused them, and the seconds the scale took. --report FILE\n"
+    "writes the same as CSV (UTF-8, CR LF, a header line):\n"
+    "  scale,address,outcome,accepted,total,passed over,seconds\n"
+    "The result text holds 819 characters at most; when it names fewer failed\n"
+    "scales than failed, brontelix says so. --quiet prints the result text alone.\n"
     "\n"
     "brontelix encode prints the registers DataSend would build, before each\n"
     "scale's master address and group are written into them: one a line as its\n"
@@ -82,6 +91,7 @@ const char kHelpText[] =
     "  (empty line)    2  nothing sent: no scales configured, or no items\n"
     "  OK or IP;...    3  sent, but brontelixResults.txt does not hold the result\n"
     "                     (the folder is not writable, or a folder has its name)\n"
+    "                     or the --report file cannot be written\n"
     "Errors found by the check (nothing printed on the output), a usage mistake,\n"
     "or a Brontelix.dll that cannot be loaded exit with 2. A scale sent with\n"
     "--force without an IpAddress fails without leaving an address in the text;\n"

@@ -13,7 +13,8 @@ enum {
   kExitScalesFailed = 1,  // some scales failed; the result text lists their addresses
   kExitNothingSent = 2,   // "No wirox.dll", nothing to send, the check found errors, or the tool
                           // could not run the send
-  kExitResultsUnread = 3, // sent, but brontelixResults.txt does not hold the result text
+  kExitResultsUnread = 3, // sent, but brontelixResults.txt does not hold the result text, or the
+                          // --report file could not be written
 };
 
 // The folder as the tool found it just before DataSend read it.

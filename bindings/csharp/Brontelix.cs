@@ -124,7 +124,7 @@ namespace Brontelix
         public static extern int ScaleRegistersSend(ref Scale scale, [In, Out] Register[] registers,
                                                     int registerCount, ref int index);
 
-        // Number of scales of the last batch. A Brontelix.dll without it throws
+        // Number of scales of the last batch. An older Brontelix.dll without it throws
         // EntryPointNotFoundException.
         [DllImport(Library, CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
         public static extern int ScaleOutcomeCount();

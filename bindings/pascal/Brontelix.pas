@@ -26,6 +26,11 @@ function DataSend: PAnsiChar; cdecl;
 { Sends registers to one scale, stamping them; returns a BRONTELIX_SEND_* value. }
 function ScaleRegistersSend(Scale: PBrontelixScale; Registers: PBrontelixRegister;
   RegisterCount: Integer; Index: PInteger): Integer; stdcall;
+{ Number of scales of the last batch; 0 before the first. }
+function ScaleOutcomeCount: Integer; stdcall;
+{ Fills Outcome^ (its size set first) for the scale at Position (from 0) of the last batch;
+  1, or 0 when Position is out of range. }
+function ScaleOutcomeGet(Position: Integer; Outcome: PBrontelixScaleOutcome): Integer; stdcall;
 
 implementation
 
@@ -33,5 +38,7 @@ function ItemsSend; external BrontelixLibrary name 'ItemsSend';
 function RegistersSend; external BrontelixLibrary name 'RegistersSend';
 function DataSend; external BrontelixLibrary name 'DataSend';
 function ScaleRegistersSend; external BrontelixLibrary name BrontelixScaleRegistersSendName;
+function ScaleOutcomeCount; external BrontelixLibrary name 'ScaleOutcomeCount';
+function ScaleOutcomeGet; external BrontelixLibrary name 'ScaleOutcomeGet';
 
 end.

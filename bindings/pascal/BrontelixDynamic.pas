@@ -2,8 +2,8 @@
   call variables have the names of the exports, so code written for the static unit Brontelix
   works with this one. Types and constants: BrontelixTypes.
 
-  ScaleOutcomeCount and ScaleOutcomeGet stay nil with a Brontelix.dll that lacks them; test them
-  before calling. }
+  ScaleOutcomeCount and ScaleOutcomeGet stay nil with an older Brontelix.dll that lacks them;
+  test them before calling. }
 unit BrontelixDynamic;
 
 {$IFDEF FPC}{$MODE DELPHI}{$ENDIF}

@@ -16,6 +16,8 @@ expected=$(cat <<'LIST'
 _ItemsSend@24 ItemsSend
 _RegistersSend@24 RegistersSend
 _DataSend DataSend
+_ScaleOutcomeCount@0 ScaleOutcomeCount
+_ScaleOutcomeGet@8 ScaleOutcomeGet
 ?ScaleRegistersSend@@YGHPAU_Scale@@QAU_Register@@HPAH@Z ?ScaleRegistersSend@@YGHPAU_Scale@@QAU_Register@@HPAH@Z
 LIST
 )

@@ -43,7 +43,10 @@ TEST(Release, BrontelixSendsFromTheUnpackedFolder) {
                                          data.Path().substr(0, data.Path().size() - 1) + L"\"",
                                      data.Path());
   EXPECT_EQ(r.exitCode, 0u) << r.err;
-  EXPECT_EQ(r.out, "OK\r\n");
+  // The result text, then a line per scale, which the tool has from the DLL's outcome exports.
+  EXPECT_EQ(r.out.substr(0, 4), "OK\r\n") << r.out;
+  EXPECT_NE(r.out.find("127.0.14.21"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("sent"), std::string::npos) << r.out;
   EXPECT_EQ(sim.Accepted(0).size(), 1u);
 }
 

@@ -33,21 +33,12 @@ inline std::string HeaderLayout(WithKinds kinds) {
   out += #record "." #field " " + std::to_string(offsetof(record, field)) +                                  \
          (k ? std::string(" ") + KindOf<decltype(record::field)>() : std::string()) + "\n";
   BX_RECORDS(BX_SIZE, BX_FIELD)
-#ifdef BRONTELIX_OUTCOME_SENT
   BX_SIZE(_ScaleOutcome)
   BX_FIELD(_ScaleOutcome, size) BX_FIELD(_ScaleOutcome, outcome) BX_FIELD(_ScaleOutcome, accepted)
   BX_FIELD(_ScaleOutcome, passedOver) BX_FIELD(_ScaleOutcome, total) BX_FIELD(_ScaleOutcome, milliseconds)
   out += "BRONTELIX_OUTCOME " + std::to_string(BRONTELIX_OUTCOME_NOT_STARTED) + " " +
          std::to_string(BRONTELIX_OUTCOME_SENT) + " " + std::to_string(BRONTELIX_OUTCOME_CONNECT_FAILED) + " " +
          std::to_string(BRONTELIX_OUTCOME_SEND_FAILED) + " " + std::to_string(BRONTELIX_OUTCOME_NO_LINK) + "\n";
-#else
-  // Until the header declares the outcome record: the agreed one, six ints.
-  out += "_ScaleOutcome 24\n";
-  const char* const outcomeFields[] = {"size", "outcome", "accepted", "passedOver", "total", "milliseconds"};
-  for (int i = 0; i < 6; ++i)
-    out += std::string("_ScaleOutcome.") + outcomeFields[i] + " " + std::to_string(4 * i) + (k ? " Int32" : "") + "\n";
-  out += "BRONTELIX_OUTCOME 0 1 2 3 4\n";
-#endif
 #undef BX_SIZE
 #undef BX_FIELD
   out += "BrontelixRegisterDataSize " + std::to_string(sizeof(_Register::data)) + "\n";

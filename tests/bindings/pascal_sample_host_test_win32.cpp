@@ -72,13 +72,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-bool LibraryHasOutcomes() {
-  HMODULE dll = LoadLibraryW((BinDir() + L"Brontelix.dll").c_str());
-  const bool has = dll && GetProcAddress(dll, "ScaleOutcomeGet");
-  if (dll) FreeLibrary(dll);
-  return has;
-}
-
 struct PascalSampleHost : ::testing::TestWithParam<const char*> {};
 
 TEST_P(PascalSampleHost, SendsThroughEveryExportAndTheScaleRecordsIt) {
@@ -102,15 +95,9 @@ TEST_P(PascalSampleHost, SendsThroughEveryExportAndTheScaleRecordsIt) {
   SCOPED_TRACE("stdout:\n" + r.out + "stderr:\n" + r.err);
   ASSERT_EQ(r.exitCode, 0u);
 
-  std::vector<std::string> expected = {"ItemsSend: " + closed};
-  if (program == "BrontelixSampleDynamic") {
-    if (LibraryHasOutcomes()) {
-      expected.push_back("outcome 1: 1, accepted 3 of 3, passed over 0");
-      expected.push_back("outcome 2: 2, accepted 0 of 3, passed over 0");
-    } else {
-      expected.push_back("outcomes: not in this Brontelix.dll");
-    }
-  }
+  // Scale 1 took all three registers; nothing listens at scale 2.
+  std::vector<std::string> expected = {"ItemsSend: " + closed, "outcome 1: 1, accepted 3 of 3, passed over 0",
+                                       "outcome 2: 2, accepted 0 of 3, passed over 0"};
   std::vector<std::string> printed = Lines(r.out);
   ASSERT_FALSE(printed.empty());
   const std::string before = printed[0].substr(printed[0].rfind(' ') + 1);

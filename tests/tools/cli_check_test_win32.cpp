@@ -150,7 +150,7 @@ TEST_F(Cli, WarningsAreToldAndDoNotStopTheSend) {
     EXPECT_TRUE(Contains(check.out, part)) << part << "\n" << check.out;
   const ProcessResult send = Run(L"send");
   EXPECT_EQ(send.exitCode, 0u) << send.err;
-  EXPECT_EQ(send.out, "OK\r\n");
+  EXPECT_EQ(send.out.substr(0, send.out.find('\n') + 1), "OK\r\n");  // then a line per scale
   EXPECT_TRUE(Contains(send.err, "Model: warning:")) << send.err;
   EXPECT_EQ(sim.Accepted(0).size(), 2u) << "the blank last line sends nothing";
 }
@@ -214,7 +214,7 @@ TEST_F(Cli, AResultsFileThatCannotBeWrittenIsExitStatusThree) {
   ASSERT_TRUE(CreateDirectoryW((folder + L"brontelixResults.txt").c_str(), nullptr));
   const ProcessResult send = Run(L"send");
   EXPECT_EQ(send.exitCode, 3u);
-  EXPECT_EQ(send.out, "OK\r\n");
+  EXPECT_EQ(send.out.substr(0, send.out.find('\n') + 1), "OK\r\n");  // then a line per scale
   EXPECT_TRUE(Contains(send.err, "brontelixResults.txt does not hold the result text")) << send.err;
   EXPECT_EQ(sim.Accepted(0).size(), 1u) << "the scale was sent to";
 }

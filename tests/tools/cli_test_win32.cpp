@@ -41,7 +41,7 @@ struct Row {
   std::wstring args;  // "{DIR}" stands for the data folder, "{DIR\}" for it with a final "\"
   Data data;          // also the current folder when args name none
   DWORD exitCode;
-  std::string out;        // the whole standard output; "*" for any
+  std::string out;        // the first line of the standard output, the result text; "*" for any
   std::string errHas;     // a part of the standard error output; empty for none
   bool sends;             // the scale at 127.0.5.130 is contacted
 };
@@ -101,7 +101,8 @@ struct Cli : ::testing::Test {
     SCOPED_TRACE("command line: " + Narrow(line) + "\nstdout: " + r.out + "\nstderr: " + r.err);
     EXPECT_EQ(r.exitCode, row.exitCode);
     if (row.out != "*") {
-      EXPECT_EQ(r.out, row.out);
+      // The per-scale lines after it are cli_report_test's.
+      EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), row.out);
     }
     if (!row.errHas.empty()) {
       EXPECT_TRUE(Contains(r.err, row.errHas)) << "wanted in stderr: " << row.errHas;

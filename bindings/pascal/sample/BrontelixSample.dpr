@@ -97,6 +97,7 @@ begin
     WriteLn('outcomes: not in this Brontelix.dll');
     Exit;
   end;
+  {$ENDIF}
   for I := 0 to ScaleOutcomeCount - 1 do
   begin
     Outcome.size := SizeOf(Outcome);
@@ -104,7 +105,6 @@ begin
       WriteLn('outcome ', I + 1, ': ', Outcome.outcome, ', accepted ', Outcome.accepted,
         ' of ', Outcome.total, ', passed over ', Outcome.passedOver);
   end;
-  {$ENDIF}
 end;
 
 var
