@@ -50,7 +50,7 @@ namespace Brontelix
     {
         public int code;       // 6 digits
         public int section;    // 3 digits
-        public double price;   // sent in hundredths, truncated
+        public double price;   // sent in hundredths: exact to the cent, more decimals truncated
         public string name;
         public int digitA;
         public int number4;

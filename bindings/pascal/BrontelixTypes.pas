@@ -61,7 +61,7 @@ type
   TBrontelixItem = record
     code: Integer;      { 6 digits }
     section: Integer;   { 3 digits }
-    price: Double;      { sent in hundredths, truncated }
+    price: Double;      { sent in hundredths: exact to the cent, more decimals truncated }
     name: PWideChar;
     digitA: Integer;
     number4: Integer;
