@@ -60,7 +60,7 @@ typedef struct _Register {
 typedef struct _Item {
   int code;                 /* article code, 6 digits */
   int section;              /* 3 digits */
-  double price;             /* sent in hundredths, truncated */
+  double price;             /* sent in hundredths: exact to the cent, more decimals truncated */
   BrontelixChar* name;      /* article name */
   int digitA;
   int number4;
