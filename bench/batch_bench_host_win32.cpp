@@ -2,8 +2,12 @@
 // (beside the stand-in wirox.dll), runs one batch and prints how long the call took. The native
 // runner starts it under Wine and reads its peak memory from Linux.
 //
-//   batch_bench_host items SCALES COUNT WINDOW      ItemsSend, COUNT items, showWindow WINDOW
-//   batch_bench_host registers SCALES COUNT WINDOW  RegistersSend with COUNT prebuilt registers
+//   batch_bench_host items SCALES COUNT WINDOW [IP PORT]
+//                                                   ItemsSend, COUNT items, showWindow WINDOW;
+//                                                   with IP and PORT, scale i is at IP:PORT+i
+//                                                   (over the real link library and a simulator)
+//   batch_bench_host registers SCALES COUNT WINDOW [IP PORT]
+//                                                   RegistersSend with COUNT prebuilt registers
 //   batch_bench_host threads SCALES                 SCALES bare threads that bind the link and
 //                                                   send one register, all alive at once: what a
 //                                                   thread costs without the batch
@@ -47,20 +51,20 @@ double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
 }
 
 // Texts every scale points to; the stand-in link ignores the address.
-wchar_t kIp[] = L"127.0.0.1";
 wchar_t kModel[] = L"Bench";
 wchar_t kEmpty[] = L"";
 wchar_t kName[] = L"Bench article";
 wchar_t kDate[] = L"01/02/2025";
 
-std::vector<_Scale> MakeScales(int count) {
+// Scale i is at `ip`:`firstPort` + i; every scale points to the one address text.
+std::vector<_Scale> MakeScales(int count, wchar_t* ip, int firstPort) {
   std::vector<_Scale> scales(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     _Scale& s = scales[i];
     s.MasterAddress = i % 100;
-    s.IpAddress = kIp;
-    s.TxPort = 3001;
-    s.RxPort = 3000;
+    s.IpAddress = ip;
+    s.TxPort = firstPort + i;
+    s.RxPort = firstPort + i;
     s.Model = kModel;
     s.Display = kEmpty;
     s.Sections = kEmpty;
@@ -99,14 +103,16 @@ int Report(double ms, const char* result) {
   return std::strcmp(result, "OK") == 0 ? 0 : 1;
 }
 
-int RunBatch(bool items, int scaleCount, int count, int showWindow) {
+int RunBatch(bool items, int scaleCount, int count, int showWindow, const std::wstring& ip,
+             int firstPort) {
   std::wstring path = OwnFolder() + L"Brontelix.dll";
   HMODULE dll = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!dll) {
     std::fprintf(stderr, "batch_bench_host: cannot load Brontelix.dll beside the host\n");
     return 2;
   }
-  std::vector<_Scale> scales = MakeScales(scaleCount);
+  std::wstring ipText = ip;
+  std::vector<_Scale> scales = MakeScales(scaleCount, &ipText[0], firstPort);
   std::vector<_Item> itemArray;
   std::vector<_Register> registerArray;
   if (items)
@@ -190,7 +196,7 @@ int Touch(int megabytes) {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: batch_bench_host items|registers SCALES COUNT WINDOW\n"
+               "usage: batch_bench_host items|registers SCALES COUNT WINDOW [IP PORT]\n"
                "       batch_bench_host threads SCALES\n"
                "       batch_bench_host touch MEGABYTES\n");
 }
@@ -204,8 +210,15 @@ int main(int argc, char** argv) {
   }
   std::string mode = argv[1];
   int first = std::atoi(argv[2]);
-  if ((mode == "items" || mode == "registers") && argc == 5)
-    return RunBatch(mode == "items", first, std::atoi(argv[3]), std::atoi(argv[4]));
+  if ((mode == "items" || mode == "registers") && (argc == 5 || argc == 7)) {
+    std::wstring ip = L"127.0.0.1";
+    int port = 3000;
+    if (argc == 7) {
+      ip.assign(argv[5], argv[5] + std::strlen(argv[5]));  // a dotted address is ASCII
+      port = std::atoi(argv[6]);
+    }
+    return RunBatch(mode == "items", first, std::atoi(argv[3]), std::atoi(argv[4]), ip, port);
+  }
   if (mode == "threads" && argc == 3 && first > 0) return RunBareThreads(first);
   if (mode == "touch" && argc == 3 && first >= 0) return Touch(first);
   Usage();
