@@ -229,6 +229,8 @@ void SimServer::Impl::ReadFrom(Connection& c) {
     c.inbox.append(buffer, static_cast<std::size_t>(n));
     turn += static_cast<std::size_t>(n);
     Serve(c);
+    // Less than asked for: the socket is most likely drained, and if not, the next wait says so.
+    if (static_cast<std::size_t>(n) < sizeof buffer) break;
   }
   Touch();
 }
