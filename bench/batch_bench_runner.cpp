@@ -36,6 +36,7 @@ struct Run {
   double cpuSeconds = 0;
   double serverCpuSeconds = -1;
   double simCpuSeconds = -1;  // TCP cases: the simulator's CPU time during the run
+  double deepestKb = -1;      // the stack probe: the most stack the send path used
 };
 
 struct Case {
@@ -105,6 +106,8 @@ Run RunHost(const Settings& settings, const Case& c) {
   }
   Run run;
   run.ms = std::atof(found + std::strlen("elapsed_ms="));
+  if (const char* deepest = std::strstr(outcome.output.c_str(), "deepest_kb="))
+    run.deepestKb = std::atof(deepest + std::strlen("deepest_kb="));
   run.peakKb = outcome.peakResidentKb;
   run.cpuSeconds = outcome.cpuSeconds;
   if (serverBefore >= 0 && serverAfter >= 0) run.serverCpuSeconds = serverAfter - serverBefore;
@@ -327,6 +330,10 @@ bool TcpFigures(Settings* settings, std::vector<Figure>* figures) {
   Case shown = TcpBatch(*settings, kScales, kWindowRegisters, 1, slow);
   RunAll(*settings, {&one, &many});
   RunAll(*settings, {&bare, &shown});
+  Case probe = TcpBatch(*settings, 1, kRegisters, 0, quick);
+  probe.label = "TCP stack probe, 1 x 1000";
+  probe.hostArgs = {"stack", std::to_string(kRegisters), quick.ip, std::to_string(quick.firstPort)};
+  const double deepestKb = RunHost(*settings, probe).deepestKb;
   long fewer = CountServerRequests(*settings, TcpBatch(*settings, 1, kCountFewer, 0, quick));
   long more = CountServerRequests(*settings, TcpBatch(*settings, 1, kCountMore, 0, quick));
   StopBackground(&sim, SIGTERM);
@@ -343,6 +350,8 @@ bool TcpFigures(Settings* settings, std::vector<Figure>* figures) {
                 fewer, kCountFewer, more, kCountMore);
   else
     std::printf("  wineserver requests not counted: strace could not trace the wineserver\n");
+  std::printf("  deepest stack one scale's send used (ScaleRegistersSend on a painted stack): "
+              "%.1f KB; a worker reserves 256 KB\n", deepestKb);
   figures->push_back({"TCP: T(200 x 1000) / T(1 x 1000), delay=1",
                       MedianMs(many) / MedianMs(one), false, 5, ""});
   figures->push_back({"TCP: wineserver requests per register", perRegister, false, 6, ""});
