@@ -31,6 +31,23 @@ std::string ReadAll(int fd) {
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
+// Starts `argv` (argv[0] looked up in PATH) with standard input on /dev/null and standard output
+// on `output`. Returns its pid, or 0 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& argv, int output) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output, 1);
+  posix_spawn_file_actions_addclose(&actions, output);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : 0;
+}
+
 }  // namespace
 
 ChildOutcome RunChild(const std::vector<std::string>& argv) {
@@ -40,19 +57,8 @@ ChildOutcome RunChild(const std::vector<std::string>& argv) {
   if (out < 0) return outcome;
   unlink(name);
 
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out, 1);
-  posix_spawn_file_actions_addclose(&actions, out);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
+  pid_t pid = Spawn(argv, out);
+  if (!pid) {
     close(out);
     return outcome;
   }
@@ -83,18 +89,9 @@ BackgroundChild StartBackground(const std::vector<std::string>& argv, const std:
   BackgroundChild child;
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return child;
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  pid_t pid = Spawn(argv, pipeEnds[1]);
   close(pipeEnds[1]);
-  if (rc != 0) {
+  if (!pid) {
     close(pipeEnds[0]);
     return child;
   }
