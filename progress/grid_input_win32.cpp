@@ -177,6 +177,46 @@ void OnGridNonClientButtonUp(HWND window) {
   RepaintGrid(window, false);
 }
 
+namespace {
+
+// Move the focus cell by one, within the grid; the focus row stays the only selected row.
+void MoveFocusUp(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusRow(r, -1); }); }
+void MoveFocusDown(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusRow(r, 1); }); }
+void MoveFocusLeft(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusColumn(r, -1); }); }
+void MoveFocusRight(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusColumn(r, 1); }); }
+
+// Scrolls the focus cell into view, vertically then horizontally.
+void EnsureFocusVisible(HWND window) {
+  GridLayout layout;
+  if (!ReadGridLayout(window, layout)) return;
+  int focusRow = -1, focusColumn = -1;
+  WithRecord(window, [&](GridRecord& r) {
+    focusRow = r.focusRow;
+    focusColumn = r.focusColumn;
+  });
+  if (focusRow < 0 || focusColumn < 0 || !layout.HasRows()) return;
+  RECT client;
+  GetClientRect(window, &client);
+
+  int vpos = VerticalPosition(window);
+  int rowTop = layout.Pitch() * focusRow;
+  int rowEnd = rowTop + layout.headerHeight - 1 + layout.rowHeight;
+  if (vpos > rowTop)
+    SetScrollPos(window, SB_VERT, rowTop, TRUE);  // the row moves up to the header
+  else if (vpos + client.bottom < rowEnd)
+    SetScrollPos(window, SB_VERT, rowEnd - client.bottom, TRUE);
+
+  int hpos = HorizontalPosition(window);
+  int colLeft = layout.ColumnLeft(focusColumn);
+  int colRight = colLeft + layout.widths[focusColumn];
+  if (client.left + hpos > colLeft)
+    SetScrollPos(window, SB_HORZ, colLeft, TRUE);
+  else if (hpos + client.right < colRight)
+    SetScrollPos(window, SB_HORZ, colRight - client.right, TRUE);
+}
+
+}  // namespace
+
 void OnGridKeyDown(HWND window, WPARAM key) {
   HWND parent;
   {
@@ -213,38 +253,4 @@ void OnGridKeyDown(HWND window, WPARAM key) {
   // Every key while a row has the focus, moving or not.
   NotifyGridParent(parent, GN_SELECT, window);
   RepaintGrid(window, true);
-}
-
-void MoveFocusUp(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusRow(r, -1); }); }
-void MoveFocusDown(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusRow(r, 1); }); }
-void MoveFocusLeft(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusColumn(r, -1); }); }
-void MoveFocusRight(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusColumn(r, 1); }); }
-
-void EnsureFocusVisible(HWND window) {
-  GridLayout layout;
-  if (!ReadGridLayout(window, layout)) return;
-  int focusRow = -1, focusColumn = -1;
-  WithRecord(window, [&](GridRecord& r) {
-    focusRow = r.focusRow;
-    focusColumn = r.focusColumn;
-  });
-  if (focusRow < 0 || focusColumn < 0 || !layout.HasRows()) return;
-  RECT client;
-  GetClientRect(window, &client);
-
-  int vpos = VerticalPosition(window);
-  int rowTop = layout.Pitch() * focusRow;
-  int rowEnd = rowTop + layout.headerHeight - 1 + layout.rowHeight;
-  if (vpos > rowTop)
-    SetScrollPos(window, SB_VERT, rowTop, TRUE);  // the row moves up to the header
-  else if (vpos + client.bottom < rowEnd)
-    SetScrollPos(window, SB_VERT, rowEnd - client.bottom, TRUE);
-
-  int hpos = HorizontalPosition(window);
-  int colLeft = layout.ColumnLeft(focusColumn);
-  int colRight = colLeft + layout.widths[focusColumn];
-  if (client.left + hpos > colLeft)
-    SetScrollPos(window, SB_HORZ, colLeft, TRUE);
-  else if (hpos + client.right < colRight)
-    SetScrollPos(window, SB_HORZ, colRight - client.right, TRUE);
 }

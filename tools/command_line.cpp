@@ -20,17 +20,44 @@ std::wstring Folder(std::wstring dir) {
   return dir;
 }
 
-Command ParseSend(const std::vector<std::wstring>& args) {
+// The options of one command; `dir` for all of them, the others where they belong.
+Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
   Command c;
-  c.kind = CommandKind::Send;
+  c.kind = kind;
   bool haveDir = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::wstring& arg = args[i];
-    std::wstring dir;
     if (IsHelp(arg)) {
       c.kind = CommandKind::Help;
       return c;
-    } else if (arg == L"--dir") {
+    }
+    if (kind == CommandKind::Send && arg == L"--force") {
+      c.force = true;
+      continue;
+    }
+    if (kind == CommandKind::Encode && arg == L"--fields") {
+      c.fields = true;
+      continue;
+    }
+    if (kind == CommandKind::Encode && (arg == L"--layout" || arg.compare(0, 9, L"--layout=") == 0)) {
+      std::wstring layout;
+      if (arg == L"--layout") {
+        if (i + 1 >= args.size()) return Mistake(L"--layout wants ag or l2");
+        layout = args[++i];
+      } else {
+        layout = arg.substr(9);
+      }
+      if (layout == L"ag" || layout == L"AG") {
+        c.layout = LayoutChoice::AG;
+      } else if (layout == L"l2" || layout == L"L2") {
+        c.layout = LayoutChoice::L2;
+      } else {
+        return Mistake(L"--layout wants ag or l2, not '" + layout + L"'");
+      }
+      continue;
+    }
+    std::wstring dir;
+    if (arg == L"--dir") {
       if (i + 1 >= args.size()) return Mistake(L"--dir wants a folder");
       dir = Folder(args[++i]);
     } else if (arg.compare(0, 6, L"--dir=") == 0) {
@@ -55,6 +82,8 @@ Command ParseCommandLine(const std::vector<std::wstring>& args) {
     c.kind = CommandKind::Help;
     return c;
   }
-  if (args[0] == L"send") return ParseSend(args);
+  if (args[0] == L"send") return ParseCommand(CommandKind::Send, args);
+  if (args[0] == L"check") return ParseCommand(CommandKind::Check, args);
+  if (args[0] == L"encode") return ParseCommand(CommandKind::Encode, args);
   return Mistake(L"unknown command '" + args[0] + L"'");
 }
