@@ -76,15 +76,10 @@ long MedianPeakKb(const Case& c) {
   return Median(v);
 }
 
-double MedianCpu(const Case& c, bool server) {
+// The median of one CPU figure of the runs: &Run::cpuSeconds, serverCpuSeconds or simCpuSeconds.
+double MedianCpu(const Case& c, double Run::*seconds) {
   std::vector<double> v;
-  for (const Run& r : c.runs) v.push_back(server ? r.serverCpuSeconds : r.cpuSeconds);
-  return Median(v);
-}
-
-double MedianSimCpu(const Case& c) {
-  std::vector<double> v;
-  for (const Run& r : c.runs) v.push_back(r.simCpuSeconds);
+  for (const Run& r : c.runs) v.push_back(r.*seconds);
   return Median(v);
 }
 
@@ -190,10 +185,10 @@ bool ParseArguments(int argc, char** argv, Settings* settings) {
 
 void PrintCase(const Case& c) {
   std::printf("  %-32s %9.1f ms  peak %8.1f MB  cpu %6.2f s  wineserver cpu %6.2f s",
-              c.label.c_str(), MedianMs(c), MedianPeakKb(c) / 1024.0, MedianCpu(c, false),
-              MedianCpu(c, true));
+              c.label.c_str(), MedianMs(c), MedianPeakKb(c) / 1024.0,
+              MedianCpu(c, &Run::cpuSeconds), MedianCpu(c, &Run::serverCpuSeconds));
   if (!c.runs.empty() && c.runs[0].simCpuSeconds >= 0)
-    std::printf("  simulator cpu %6.2f s", MedianSimCpu(c));
+    std::printf("  simulator cpu %6.2f s", MedianCpu(c, &Run::simCpuSeconds));
   std::printf("\n");
 }
 
