@@ -106,7 +106,8 @@ BackgroundChild StartBackground(const std::vector<std::string>& argv, const std:
   while (seen.find(wanted) == std::string::npos) {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    long left = timeoutMs - ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
+    long left = timeoutMs - ((now.tv_sec - start.tv_sec) * 1000 +
+                             (now.tv_nsec - start.tv_nsec) / 1000000);
     pollfd p{child.output, POLLIN, 0};
     char buffer[256];
     ssize_t n = left > 0 && poll(&p, 1, static_cast<int>(left)) > 0
