@@ -1,12 +1,14 @@
-// The items reader over any bytes. Promises: the count is the number of lines the bytes hold, or
-// 0 when one of them has no value; every item's texts lie in the item's own part of the text
-// block, terminated within their widths; reads of any size give the same items.
+// The items reader over any bytes. Promises: for a file marked FF FE the count is the number of
+// lines that hold an item, or 0 when a line holds no value; every item's texts lie in the item's
+// own part of the text block, terminated within their widths; reads of any size give the same
+// items; a source that fails at any read or start-over gives 0 and no arrays.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "files/items_reader.h"
 #include "files/line_reader.h"
+#include "files/number_read.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -15,60 +17,70 @@ struct BytesSource {
   const std::uint8_t* data;
   std::size_t size;
   std::size_t chunk;
+  int failAtCall;  // 0: never
   std::size_t at = 0;
+  int calls = 0;
 
-  ItemsSource source() { return ItemsSource{this, Rewind, Read}; }
+  ItemsSource source() { return ItemsSource{this, Rewind, Read, nullptr}; }
+  bool Fails() { return ++calls == failAtCall; }
   static bool Rewind(void* context) {
-    static_cast<BytesSource*>(context)->at = 0;
-    return true;
-  }
-  static std::size_t Read(void* context, unsigned char* buffer, std::size_t size) {
     auto* self = static_cast<BytesSource*>(context);
+    self->at = 0;
+    return !self->Fails();
+  }
+  static bool Read(void* context, unsigned char* buffer, std::size_t size, std::size_t* got) {
+    auto* self = static_cast<BytesSource*>(context);
+    if (self->Fails()) return false;
     std::size_t n = self->size - self->at;
     if (n > size) n = size;
     if (n > self->chunk) n = self->chunk;
     if (n) std::memcpy(buffer, self->data + self->at, n);
     self->at += n;
-    return n;
+    *got = n;
+    return true;
   }
 };
 
-// The lines of the file as the format defines them, counted here without the reader: 16-bit
-// units after the mark, a line ending after its LF, only the first 1199 units of a line kept.
-struct Lines {
-  int count = 0;
-  bool everyLineHasAValue = true;
-};
-
-Lines CountLines(const std::uint8_t* data, std::size_t size) {
-  Lines lines;
-  std::size_t units = size >= 2 ? (size - 2) / 2 : 0;
+// The items of a file marked FF FE, counted here without the reader: 16-bit units after the
+// mark, a line ending after its LF, only the first 1199 units of a line kept and a zero unit
+// ending what is kept; a line of commas only holds no value, one of white space and commas is
+// blank, any other is an item.
+int MarkedFileItems(const std::uint8_t* data, std::size_t size) {
+  const std::size_t units = (size - 2) / 2;
+  int items = 0;
+  bool noValue = false;
   std::size_t inLine = 0;
-  bool value = false, ended = false;
+  bool ended = false, blank = false, item = false;
   for (std::size_t i = 0; i < units; ++i) {
-    const unsigned u = data[2 + 2 * i] | (data[3 + 2 * i] << 8);
-    if (inLine < kLineUnits - 1) {
-      if (u == 0) ended = true;
-      if (!ended && u != ',') value = true;
+    const WideChar u = static_cast<WideChar>(data[2 + 2 * i] | (data[3 + 2 * i] << 8));
+    if (inLine < kLineUnits - 1 && !ended) {
+      if (u == 0)
+        ended = true;
+      else if (u != ',' && IsItemSpace(u))
+        blank = true;
+      else if (u != ',')
+        item = true;
     }
     ++inLine;
     if (u == '\n' || i + 1 == units) {
-      ++lines.count;
-      if (!value) lines.everyLineHasAValue = false;
+      items += item;
+      noValue = noValue || (!item && !blank);
       inLine = 0;
-      value = ended = false;
+      ended = blank = item = false;
     }
   }
-  return lines;
+  return noValue ? 0 : items;
 }
 
 struct Read {
   int count;
+  int calls;
   _Item* items;
   WideChar* texts;
-  Read(const std::uint8_t* data, std::size_t size, std::size_t chunk) {
-    BytesSource bytes{data, size, chunk};
+  Read(const std::uint8_t* data, std::size_t size, std::size_t chunk, int failAtCall = 0) {
+    BytesSource bytes{data, size, chunk, failAtCall};
     count = ItemsRead(bytes.source(), &items, &texts);
+    calls = bytes.calls;
   }
   ~Read() { ItemsRelease(items, texts); }
 };
@@ -87,10 +99,10 @@ bool SameText(const WideChar* a, const WideChar* b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const Lines lines = CountLines(data, size);
   Read whole(data, size, 1 << 20);
-  FUZZ_CHECK(whole.count == (lines.everyLineHasAValue ? lines.count : 0));
-  if (lines.count > 0) FUZZ_CHECK(whole.items && whole.texts);
+  FUZZ_CHECK(whole.count >= 0);
+  if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) FUZZ_CHECK(whole.count == MarkedFileItems(data, size));
+  if (whole.count > 0) FUZZ_CHECK(whole.items && whole.texts);
 
   for (int i = 0; i < whole.count; ++i) {
     const _Item& item = whole.items[i];
@@ -100,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckText(item.text, slot + kItemTextAt, kItemTextUnits);
   }
 
-  // Character pairs that straddle reads change nothing.
+  // Characters that straddle reads change nothing.
   Read pieces(data, size, 1 + size % 7);
   FUZZ_CHECK(pieces.count == whole.count);
   for (int i = 0; i < whole.count; ++i) {
@@ -112,5 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::memcmp(&a.price, &b.price, sizeof a.price) == 0);
     FUZZ_CHECK(SameText(a.name, b.name) && SameText(a.date, b.date) && SameText(a.text, b.text));
   }
+
+  // One of the calls the reader made fails, whichever pass it belongs to.
+  const int failing = 1 + static_cast<int>((size * 2654435761u) % static_cast<unsigned>(pieces.calls));
+  Read failed(data, size, 1 + size % 7, failing);
+  FUZZ_CHECK(failed.count == 0 && !failed.items && !failed.texts);
   return 0;
 }

@@ -3,7 +3,8 @@
 // then one byte per link call (send results -6..3, connect results -1..2; 1 once the bytes run
 // out). Promises: every send carries exactly 130 bytes with no zero byte, the stamps at 0-1 and
 // 4-5 and the rest of its register; each accepting answer marks one register and only those;
-// status is only ever set to 1; a shared array is left as it was; reconnects stay bounded.
+// status is only ever set to 1; a shared array is left as it was; reconnects stay bounded; the
+// counts are the registers accepted and those answered malformed, unknown or otherwise, each once.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "send/transfer_registers.h"
+#include "wirox/wirox_results.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ struct FakeLink {
   FuzzInput* input;
   std::vector<_Register> original;
   int master, group;
-  int sends = 0, accepting = 0, connects = 0, lastConnect = 0;
+  int sends = 0, accepting = 0, passingOver = 0, connects = 0, lastConnect = 0;
 
   static int Connect(void* context, const char* ip, int port) {
     auto* self = static_cast<FakeLink*>(context);
@@ -50,6 +52,7 @@ struct FakeLink {
     ++self->sends;
     const int r = self->input->Remaining() ? self->input->Byte() % 10 - 6 : 1;
     if (r == 1) ++self->accepting;
+    if (r > WIROX_ACCEPTED || r == WIROX_MALFORMED || r == WIROX_UNKNOWN_RECORD) ++self->passingOver;
     return r;
   }
 };
@@ -84,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LinkCalls calls{&link, &FakeLink::Connect, &FakeLink::Send};
   Progress progress;
   int connection = 5;
-  const int result = TransferRegisters(calls, &connection, target, block, {&progress, &Progress::Accepted});
+  TransferCounts counts;
+  const int result = TransferRegisters(calls, &connection, target, block, {&progress, &Progress::Accepted}, &counts);
 
   FUZZ_CHECK(result == 0 || result == 1);
   FUZZ_CHECK(link.connects <= kMaxReconnectsPerRegister * count);
@@ -105,5 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   FUZZ_CHECK(marked == link.accepting && marked == progress.calls);
+  FUZZ_CHECK(counts.accepted == marked && counts.passedOver == link.passingOver);
+  FUZZ_CHECK(counts.accepted + counts.passedOver <= count);
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "wirox/wirox_results.h"
+
 namespace {
 
 // First two characters of the "%02d" text of `value`, whatever its width.
@@ -17,13 +19,13 @@ enum SendOutcome { kAccepted, kFailed, kConnectionLost, kPassedOver };
 
 SendOutcome Classify(int r) {
   switch (r) {
-    case 1: return kAccepted;
-    case 0:
-    case -1: return kFailed;
-    case -3:
-    case -4:
-    case -5: return kConnectionLost;
-    default: return kPassedOver;  // -2, -6 and anything else
+    case WIROX_ACCEPTED: return kAccepted;
+    case WIROX_REFUSED:
+    case WIROX_TIMED_OUT: return kFailed;
+    case WIROX_RESET:
+    case WIROX_CLOSED_BY_PEER:
+    case WIROX_NOT_WRITTEN: return kConnectionLost;
+    default: return kPassedOver;  // malformed, unknown record and anything else
   }
 }
 
@@ -37,8 +39,9 @@ void StampRegister(char* data, int masterAddress, int group) {
 }
 
 int TransferRegisters(const LinkCalls& link, int* connection, const TransferTarget& target,
-                      const RegisterBlock& block, const TransferProgress& progress) {
-  int sent = 0;
+                      const RegisterBlock& block, const TransferProgress& progress,
+                      TransferCounts* counts) {
+  *counts = TransferCounts{};
   char own[kRegisterDataSize];
   for (int k = 0; k < block.count; ++k) {
     _Register& reg = block.registers[k];
@@ -48,19 +51,22 @@ int TransferRegisters(const LinkCalls& link, int* connection, const TransferTarg
       if (!block.writeBack) std::memcpy(own, reg.data, kRegisterDataSize);
       StampRegister(data, target.masterAddress, target.group);
       int r = link.send(link.context, *connection, data);
-      if (r == 0 || r == -1) r = link.send(link.context, *connection, data);
+      if (r == WIROX_REFUSED || r == WIROX_TIMED_OUT) r = link.send(link.context, *connection, data);
       SendOutcome outcome = Classify(r);
       if (outcome == kAccepted) {
         if (block.writeBack)
           reg.status = 1;
         else
           (*block.accepted)[k] = 1;
-        ++sent;
-        if (progress.accepted) progress.accepted(progress.context, sent);
+        ++counts->accepted;
+        if (progress.accepted) progress.accepted(progress.context, counts->accepted);
         break;
       }
       if (outcome == kFailed) return 0;
-      if (outcome == kPassedOver) break;
+      if (outcome == kPassedOver) {
+        ++counts->passedOver;
+        break;
+      }
       // The connection is lost: one reconnect attempt; the old connection is not closed.
       if (reconnects == kMaxReconnectsPerRegister) return 0;
       ++reconnects;
