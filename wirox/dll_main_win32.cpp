@@ -3,7 +3,7 @@
 // linked thread runtime; that gives the loading thread a record (a duplicated thread handle and
 // an event) which is freed only when the thread ends while the library is still loaded. Released
 // after each send, it left two handles a send behind (measured under Wine); pinned, it costs
-// them once.
+// them once. The price: until the process ends, a load of plain "wirox.dll" finds this copy.
 #include <windows.h>
 
 BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
