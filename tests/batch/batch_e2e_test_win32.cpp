@@ -130,6 +130,17 @@ TEST_F(BatchE2E, NothingToSendIsOk) {
   EXPECT_STREQ(registersSend(scales.records.data(), -3, regs.data(), -1, 0, 0), "OK");
 }
 
+// A host that passes no array but a count would have every worker read through a null pointer:
+// nothing is sent, and every scale is named as failed rather than reported OK.
+TEST_F(BatchE2E, ANullArrayWithACountSendsNothingAndFailsEveryScale) {
+  SimServer sim;
+  ASSERT_EQ(StartScales(sim, {"127.0.3.40:3000"}), "");
+  Scales scales({"127.0.3.40"});
+  EXPECT_STREQ(registersSend(scales.records.data(), 1, nullptr, 3, 0, 0), "127.0.3.40");
+  EXPECT_STREQ(itemsSend(scales.records.data(), 1, nullptr, 3, 0, 0), "127.0.3.40");
+  EXPECT_TRUE(sim.Accepted(0).empty());
+}
+
 TEST_F(BatchE2E, ThreeHundredScalesInOneBatch) {
   std::vector<std::string> ips, specs;
   for (int i = 0; i < 300; ++i) {
