@@ -81,3 +81,15 @@ void OnGridWheel(HWND window, int delta) {
   WORD request = delta > 0 ? SB_PAGEUP : SB_PAGEDOWN;
   SendMessageW(window, WM_VSCROLL, MAKEWPARAM(request, VerticalPosition(window)), 0);
 }
+
+void ScrollRowIntoView(HWND window, int row) {
+  // Rows added from other threads may not have reached the bars yet.
+  UpdateGridScrollBars(window);
+  GridLayout layout;
+  if (!ReadGridLayout(window, layout) || !layout.HasRows() || row < 0 || row >= layout.rowCount)
+    return;
+  RECT client;
+  GetClientRect(window, &client);
+  int vpos = VerticalPosition(window);
+  ScrollTo(window, SB_VERT, layout.PositionShowingRow(row, vpos, client.bottom));
+}
