@@ -1,0 +1,76 @@
+#include "progress/progress_tally.h"
+
+#include <new>
+
+ProgressTally::ProgressTally(int rows, int registerCount)
+    : rows_(rows > 0 ? rows : 0),
+      registerCount_(registerCount > 0 ? registerCount : 0),
+      sent_(new (std::nothrow) std::atomic<int>[static_cast<size_t>(rows_)]),
+      ends_(new (std::nothrow) std::atomic<RowEnd>[static_cast<size_t>(rows_)]) {
+  // Without memory the line counts nothing rather than the window failing.
+  if (!sent_ || !ends_) rows_ = 0;
+  for (int r = 0; r < rows_; ++r) {
+    sent_[r].store(0, std::memory_order_relaxed);
+    ends_[r].store(RowEnd::kRunning, std::memory_order_relaxed);
+  }
+}
+
+void ProgressTally::Sent(int row, int sentCount) {
+  if (row >= 0 && row < rows_) sent_[row].store(sentCount, std::memory_order_relaxed);
+}
+
+void ProgressTally::Ended(int row, RowEnd end) {
+  if (row >= 0 && row < rows_) ends_[row].store(end, std::memory_order_relaxed);
+}
+
+ProgressCounts ProgressTally::Read() const {
+  ProgressCounts counts;
+  counts.scales = rows_;
+  counts.total = static_cast<long long>(rows_) * registerCount_;
+  for (int r = 0; r < rows_; ++r) {
+    counts.sent += sent_[r].load(std::memory_order_relaxed);
+    RowEnd end = ends_[r].load(std::memory_order_relaxed);
+    if (end == RowEnd::kRunning) continue;
+    ++counts.finished;
+    if (end != RowEnd::kOk) ++counts.failed;
+    if (end == RowEnd::kFailed) ++counts.red;
+  }
+  return counts;
+}
+
+int ProgressTally::FirstRedRow() const {
+  for (int r = 0; r < rows_; ++r)
+    if (ends_[r].load(std::memory_order_relaxed) == RowEnd::kFailed) return r;
+  return -1;
+}
+
+WideString FillNumbers(const WideChar* pattern, const long long* values, int count) {
+  WideString out;
+  int next = 0;
+  for (const WideChar* p = pattern; p && *p; ++p) {
+    if (p[0] == '%' && p[1] == '%') {
+      out += '%';
+      ++p;
+    } else if (p[0] == '%' && p[1] == 'd') {
+      if (next < count) {
+        std::string digits = std::to_string(values[next++]);
+        out.append(digits.begin(), digits.end());
+      }
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+WideString SummaryText(const ProgressCounts& counts, const WideChar* plain, const WideChar* withRed) {
+  if (counts.red > 0) {
+    const long long values[] = {counts.finished, counts.scales, counts.failed, counts.red,
+                                counts.sent,     counts.total};
+    return FillNumbers(withRed, values, 6);
+  }
+  const long long values[] = {counts.finished, counts.scales, counts.failed, counts.sent,
+                              counts.total};
+  return FillNumbers(plain, values, 5);
+}

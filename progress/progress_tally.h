@@ -1,0 +1,54 @@
+// The counts behind the progress window's summary line: how many scales have finished and
+// failed, how many rows are red, how many registers went out. Every worker reports into its own
+// row's slots without a lock; the window thread adds them up when it shows the line.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include "interface/wide_text.h"
+
+// How a row ended, as far as the summary is concerned.
+enum class RowEnd : std::uint8_t { kRunning, kOk, kFailed, kNoLink };
+
+struct ProgressCounts {
+  int scales = 0;
+  int finished = 0;
+  int failed = 0;  // every scale that did not succeed
+  int red = 0;     // those of them whose row is red (the others: no link library)
+  long long sent = 0;
+  long long total = 0;  // registers to send, every scale together
+};
+
+class ProgressTally {
+ public:
+  // `rows` scales, each to be sent `registerCount` registers. Without memory for the rows it
+  // counts none.
+  ProgressTally(int rows, int registerCount);
+
+  // Reports of a row's own worker; rows out of range are ignored.
+  void Sent(int row, int sentCount);
+  void Ended(int row, RowEnd end);
+
+  ProgressCounts Read() const;
+  // The first row that ended red, or -1.
+  int FirstRedRow() const;
+
+ private:
+  int rows_;
+  int registerCount_;
+  std::unique_ptr<std::atomic<int>[]> sent_;
+  std::unique_ptr<std::atomic<RowEnd>[]> ends_;
+};
+
+typedef std::basic_string<WideChar> WideString;
+
+// `pattern` with each "%d" replaced by the next of `values` (none left: nothing) and "%%" by "%";
+// any other character, "%" included, stays as it is.
+WideString FillNumbers(const WideChar* pattern, const long long* values, int count);
+
+// The summary line from the message patterns: `plain` takes the finished count, the number of
+// scales, the failed count, the registers sent and their total; `withRed`, used once a row is
+// red, takes the red rows' count after the failed count.
+WideString SummaryText(const ProgressCounts& counts, const WideChar* plain, const WideChar* withRed);
