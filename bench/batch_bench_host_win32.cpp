@@ -21,13 +21,12 @@
 #include <vector>
 
 #include "include/brontelix.h"
+#include "wirox/wirox.h"
 
 namespace {
 
 typedef decltype(&ItemsSend) ItemsSendFn;
 typedef decltype(&RegistersSend) RegistersSendFn;
-typedef int(__cdecl* ConnectFn)(const char*, int, const wchar_t*, int);
-typedef int(__cdecl* SendFn)(int, const char*, int, const wchar_t*, int);
 
 // The batch's own worker reservation, so that the bare threads cost what its workers cost.
 const SIZE_T kWorkerStackReservation = 256 * 1024;
@@ -143,10 +142,10 @@ struct BareThreads {
 DWORD WINAPI BareThread(LPVOID parameter) {
   auto* shared = static_cast<BareThreads*>(parameter);
   HMODULE link = LoadLibraryW(L"wirox.dll");
-  auto connect = link ? reinterpret_cast<ConnectFn>(
+  auto connect = link ? reinterpret_cast<WiroxConnectFn>(
                             reinterpret_cast<void*>(GetProcAddress(link, "ClientConnectEx2")))
                       : nullptr;
-  auto send = link ? reinterpret_cast<SendFn>(
+  auto send = link ? reinterpret_cast<WiroxSendRegisterFn>(
                          reinterpret_cast<void*>(GetProcAddress(link, "SendRegisterEx2")))
                    : nullptr;
   char data[130];

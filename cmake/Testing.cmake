@@ -2,8 +2,9 @@
 #
 #   brontelix_native_test(name SOURCES ... [LIBS ...])   native build only
 #   brontelix_win32_test(name SOURCES ... [LIBS ...])    Windows build only, run under Wine
-#   brontelix_tsan_test(name SOURCES ... )               native, ThreadSanitizer; lists every
+#   brontelix_tsan_test(name SOURCES ... LAYERS ...)     native, ThreadSanitizer; lists every
 #                                                        source it needs (no sanitized libs mixed in)
+#                                                        and the folders those include
 # One ctest entry per program; each program runs all of its cases.
 
 if(WIN32)
@@ -21,6 +22,7 @@ endif()
 function(_brontelix_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  brontelix_layer(${name} tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${BRONTELIX_GTEST})
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
@@ -40,8 +42,11 @@ endfunction()
 
 function(brontelix_tsan_test name)
   if(NOT WIN32)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LAYERS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
+    foreach(layer tests ${T_LAYERS})
+      brontelix_layer(${name} ${layer})
+    endforeach()
     # Replaces the ASan flags of the tree: the two sanitizers cannot share a program.
     set_property(TARGET ${name} PROPERTY COMPILE_OPTIONS -fsanitize=thread -g -O1)
     set_property(TARGET ${name} PROPERTY LINK_OPTIONS -fsanitize=thread)

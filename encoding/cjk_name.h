@@ -4,7 +4,7 @@
 #pragma once
 
 #include <array>
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 enum { kNameUnits = 36, kNameFieldSize = 36 };
 

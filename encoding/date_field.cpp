@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "encoding/number_text.h"
-#include "interface/narrow_text.h"
+#include "core/narrow_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <array>
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 typedef std::array<char, 6> DateField;
 

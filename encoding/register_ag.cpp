@@ -7,7 +7,7 @@
 
 #include "encoding/date_field.h"
 #include "encoding/register_writer.h"
-#include "interface/narrow_text.h"
+#include "core/narrow_text.h"
 
 namespace {
 

@@ -2,8 +2,7 @@
 // the AG layout on every other one.
 #pragma once
 
-#include "encoding/item_record.h"
-#include "interface/records.h"
+#include "core/records.h"
 
 // 130 characters in the layout's fields and status 0, whatever the item holds. A null `name` or
 // `date` reads as the empty text. The item and its texts are only read.

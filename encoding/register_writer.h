@@ -9,7 +9,7 @@
 #include <string>
 
 #include "encoding/number_text.h"
-#include "interface/records.h"
+#include "core/records.h"
 
 class RegisterWriter {
  public:

@@ -2,7 +2,7 @@
 // Chinese name as these numbers, not as any code page's bytes.
 #pragma once
 
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 struct ScaleChar {
   int unicode;      // UTF-16 code unit, U+4E00 to U+9FA0

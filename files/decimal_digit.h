@@ -2,7 +2,7 @@
 // hosts in other regions write them with their own digits.
 #pragma once
 
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 // The value 0-9 of a decimal digit of any script in the basic plane, or -1.
 int DecimalDigitValue(WideChar unit);

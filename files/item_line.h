@@ -1,8 +1,8 @@
 // One line of the items file becomes one item: comma-separated values in a fixed column order.
 #pragma once
 
-#include "encoding/item_record.h"
-#include "interface/wide_text.h"
+#include "core/records.h"
+#include "core/wide_text.h"
 
 // Each item owns 1073 characters of the item text block: its name, date and text, each with a
 // terminator, at fixed places.

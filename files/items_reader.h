@@ -2,10 +2,10 @@
 // its texts point into, both sized exactly by a first pass over the lines.
 #pragma once
 
-#include "encoding/item_record.h"
+#include "core/records.h"
 #include "files/item_line.h"
 #include "files/items_source.h"
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 // Reads every line of `source` as one item and returns the number of lines, or 0 when a line
 // holds no value at all. Both arrays are handed out in *items and *textBlock (kItemBlockUnits

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include "files/items_source.h"
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 // 2400 bytes: one line keeps at most 1199 characters and its terminator.
 enum { kLineUnits = 1200 };

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 // Optional white space, an optional sign, decimal digits of any script; clamped to 32 bits.
 int ReadInteger(const WideChar* value, std::size_t length);

@@ -2,7 +2,7 @@
 // the profile calls, tests supply a table.
 #pragma once
 
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 struct ProfileSource {
   void* context;

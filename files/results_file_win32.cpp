@@ -2,15 +2,14 @@
 
 #include <windows.h>
 #include <cstring>
-#include "interface/batch_state_win32.h"
+#include "core/result_text.h"
 
-void ResultsFileWrite() {
+void ResultsFileWrite(const char* resultText) {
   HANDLE file = CreateFileW(L".\\brontelixResults.txt", GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
-  // The workers have ended, so the text is read without its lock. Bytes go out as they are:
-  // no code page, no translation but the one line end.
+  // Bytes go out as they are: no code page, no translation but the one line end.
   char bytes[kResultTextSize + 2];
   const std::size_t length = strnlen(resultText, kResultTextSize);
   std::memcpy(bytes, resultText, length);

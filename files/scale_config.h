@@ -3,8 +3,8 @@
 #pragma once
 
 #include "files/profile_source.h"
-#include "interface/records.h"
-#include "interface/wide_text.h"
+#include "core/records.h"
+#include "core/wide_text.h"
 
 // Each text value has a buffer of its own: at most 254 characters and the terminator.
 enum { kScaleTextUnits = 255 };

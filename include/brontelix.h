@@ -20,56 +20,73 @@
 extern "C" {
 #endif
 
+/* The UTF-16 code unit of the texts in the records: wchar_t on Windows. Off Windows (only the
+ * library's own portable code reads this header there) a 16-bit type stands in for it, and the
+ * calling conventions, which exist only on 32-bit Windows, are left out. */
+#ifdef _WIN32
+typedef wchar_t BrontelixChar;
+#define BRONTELIX_STDCALL __stdcall
+#define BRONTELIX_CDECL __cdecl
+#else
+#ifdef __cplusplus
+typedef char16_t BrontelixChar;
+#else
+typedef unsigned short BrontelixChar;
+#endif
+#define BRONTELIX_STDCALL
+#define BRONTELIX_CDECL
+#endif
+
 /* One scale of a batch: 36 bytes. */
 typedef struct _Scale {
-  int MasterAddress;   /* 0..99: written into positions 0-1 of every register sent to it */
-  wchar_t* IpAddress;  /* dotted IPv4 address */
-  int TxPort;          /* shown in the progress window */
-  int RxPort;          /* the port the library connects to */
-  wchar_t* Model;      /* shown in the progress window */
-  wchar_t* Display;    /* carried, not used */
-  wchar_t* Sections;   /* carried, not used */
-  int Group;           /* 0..99: written into positions 4-5 of every register sent to it */
-  wchar_t* LogsPath;   /* folder for the communication library's log; empty for none */
+  int MasterAddress;        /* 0..99: written into positions 0-1 of every register sent to it */
+  BrontelixChar* IpAddress; /* dotted IPv4 address */
+  int TxPort;               /* shown in the progress window */
+  int RxPort;               /* the port the library connects to */
+  BrontelixChar* Model;     /* shown in the progress window */
+  BrontelixChar* Display;   /* carried, not used */
+  BrontelixChar* Sections;  /* carried, not used */
+  int Group;                /* 0..99: written into positions 4-5 of every register sent to it */
+  BrontelixChar* LogsPath;  /* folder for the communication library's log; empty for none */
 } _Scale;
 
 /* One prebuilt scale record: 130 bytes of text (no terminator needed) and a status. */
 typedef struct _Register {
   char data[130];
-  int status; /* set to 1 by the library once a scale accepted the record */
+  int status;               /* set to 1 by the library once a scale accepted the record */
 } _Register;
 
 /* One article, turned into a register by ItemsSend: 48 bytes. */
 typedef struct _Item {
-  int code;           /* article code, 6 digits */
-  int section;        /* 3 digits */
-  double price;       /* sent in hundredths, truncated */
-  wchar_t* name;      /* article name */
+  int code;                 /* article code, 6 digits */
+  int section;              /* 3 digits */
+  double price;             /* sent in hundredths, truncated */
+  BrontelixChar* name;      /* article name */
   int digitA;
   int number4;
-  wchar_t* date;      /* dd/mm/yyyy, dd.mm.yy or a plain number */
+  BrontelixChar* date;      /* dd/mm/yyyy, dd.mm.yy or a plain number */
   int digitB;
   int number9;
   int digitC;
-  wchar_t* text;      /* carried, not sent */
+  BrontelixChar* text;      /* carried, not sent */
 } _Item;
 
 /* Sends `itemCount` items to `scaleCount` scales at once, one thread per scale. The register
  * layout follows the system's ANSI code page (936 and 950: L2; others: AG). `showWindow` nonzero
  * shows the progress window; `closeTime` is how many seconds it stays after the sending, -1 to
  * wait until the user closes it. Returns the result text. */
-char* __stdcall ItemsSend(_Scale* scales, int scaleCount, _Item* items, int itemCount,
+char* BRONTELIX_STDCALL ItemsSend(_Scale* scales, int scaleCount, _Item* items, int itemCount,
                           int showWindow, int closeTime);
 
 /* The same with prebuilt registers; afterwards every register that some scale accepted has
  * status 1. Their data is not changed. */
-char* __stdcall RegistersSend(_Scale* scales, int scaleCount, _Register* registers,
+char* BRONTELIX_STDCALL RegistersSend(_Scale* scales, int scaleCount, _Register* registers,
                               int registerCount, int showWindow, int closeTime);
 
 /* Runs a whole batch from files in the current directory: brontelixScales.ini (the scales and
  * options), brontelixItems.txt (UTF-16 items, one per line), and writes the result text and
  * CR LF to brontelixResults.txt. Returns the result text. */
-char* __cdecl DataSend(void);
+char* BRONTELIX_CDECL DataSend(void);
 
 #ifdef __cplusplus
 }
@@ -78,7 +95,7 @@ char* __cdecl DataSend(void);
  * and group. `index` points to the scale's row in a progress window (any int when none is shown).
  * Returns 1 sent, -1 communication library unavailable, -2 connection failed, -4 sending failed.
  * Exported under its C++ decorated name only, so it is declared for C++ hosts. */
-int __stdcall ScaleRegistersSend(_Scale* scale, _Register* const registers, int registerCount, int* index);
+int BRONTELIX_STDCALL ScaleRegistersSend(_Scale* scale, _Register* const registers, int registerCount, int* index);
 #endif
 
 #endif /* BRONTELIX_H */

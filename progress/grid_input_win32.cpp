@@ -64,22 +64,6 @@ void MoveFocusRow(GridRecord& record, int step) {
   record.rows[next].selected = true;
 }
 
-// Home and End: the focus, when a row has it, moves to the first or last row of its column;
-// the view goes there either way.
-void GoToEndRow(HWND window, bool last, bool focused) {
-  int row = -1;
-  WithRecord(window, [&](GridRecord& r) {
-    if (r.rowCount == 0) return;
-    row = last ? r.rowCount - 1 : 0;
-    if (focused && r.focusRow >= 0) MoveFocusRow(r, row - r.focusRow);
-  });
-  if (row < 0) return;
-  if (focused)
-    EnsureFocusVisible(window);
-  else
-    ScrollRowIntoView(window, row);
-}
-
 void MoveFocusColumn(GridRecord& record, int step) {
   int next = record.focusColumn + step;
   if (next >= 0 && next < record.columnCount) record.focusColumn = next;
@@ -194,6 +178,58 @@ void OnGridNonClientButtonUp(HWND window) {
   RepaintGrid(window, false);
 }
 
+namespace {
+
+// Move the focus cell by one, within the grid; the focus row stays the only selected row.
+void MoveFocusUp(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusRow(r, -1); }); }
+void MoveFocusDown(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusRow(r, 1); }); }
+void MoveFocusLeft(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusColumn(r, -1); }); }
+void MoveFocusRight(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusColumn(r, 1); }); }
+
+// Scrolls the focus cell into view, vertically then horizontally.
+void EnsureFocusVisible(HWND window) {
+  GridLayout layout;
+  if (!ReadGridLayout(window, layout)) return;
+  int focusRow = -1, focusColumn = -1;
+  WithRecord(window, [&](GridRecord& r) {
+    focusRow = r.focusRow;
+    focusColumn = r.focusColumn;
+  });
+  if (focusRow < 0 || focusColumn < 0 || !layout.HasRows()) return;
+  RECT client;
+  GetClientRect(window, &client);
+
+  int vpos = VerticalPosition(window);
+  int showing = layout.PositionShowingRow(focusRow, vpos, client.bottom);
+  if (showing != vpos) SetScrollPos(window, SB_VERT, showing, TRUE);
+
+  int hpos = HorizontalPosition(window);
+  int colLeft = layout.ColumnLeft(focusColumn);
+  int colRight = colLeft + layout.widths[focusColumn];
+  if (client.left + hpos > colLeft)
+    SetScrollPos(window, SB_HORZ, colLeft, TRUE);
+  else if (hpos + client.right < colRight)
+    SetScrollPos(window, SB_HORZ, colRight - client.right, TRUE);
+}
+
+// Home and End: the focus, when a row has it, moves to the first or last row of its column;
+// the view goes there either way.
+void GoToEndRow(HWND window, bool last, bool focused) {
+  int row = -1;
+  WithRecord(window, [&](GridRecord& r) {
+    if (r.rowCount == 0) return;
+    row = last ? r.rowCount - 1 : 0;
+    if (focused && r.focusRow >= 0) MoveFocusRow(r, row - r.focusRow);
+  });
+  if (row < 0) return;
+  if (focused)
+    EnsureFocusVisible(window);
+  else
+    ScrollRowIntoView(window, row);
+}
+
+}  // namespace
+
 void OnGridKeyDown(HWND window, WPARAM key) {
   HWND parent;
   bool focused;
@@ -239,34 +275,4 @@ void OnGridKeyDown(HWND window, WPARAM key) {
   // Every key while a row has the focus, moving or not.
   if (focused) NotifyGridParent(parent, GN_SELECT, window);
   RepaintGrid(window, true);
-}
-
-void MoveFocusUp(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusRow(r, -1); }); }
-void MoveFocusDown(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusRow(r, 1); }); }
-void MoveFocusLeft(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusColumn(r, -1); }); }
-void MoveFocusRight(HWND window) { WithRecord(window, [](GridRecord& r) { MoveFocusColumn(r, 1); }); }
-
-void EnsureFocusVisible(HWND window) {
-  GridLayout layout;
-  if (!ReadGridLayout(window, layout)) return;
-  int focusRow = -1, focusColumn = -1;
-  WithRecord(window, [&](GridRecord& r) {
-    focusRow = r.focusRow;
-    focusColumn = r.focusColumn;
-  });
-  if (focusRow < 0 || focusColumn < 0 || !layout.HasRows()) return;
-  RECT client;
-  GetClientRect(window, &client);
-
-  int vpos = VerticalPosition(window);
-  int showing = layout.PositionShowingRow(focusRow, vpos, client.bottom);
-  if (showing != vpos) SetScrollPos(window, SB_VERT, showing, TRUE);
-
-  int hpos = HorizontalPosition(window);
-  int colLeft = layout.ColumnLeft(focusColumn);
-  int colRight = colLeft + layout.widths[focusColumn];
-  if (client.left + hpos > colLeft)
-    SetScrollPos(window, SB_HORZ, colLeft, TRUE);
-  else if (hpos + client.right < colRight)
-    SetScrollPos(window, SB_HORZ, colRight - client.right, TRUE);
 }

@@ -11,10 +11,3 @@ void OnGridButtonUp(HWND window, int x, int y);
 void OnGridNonClientButtonUp(HWND window);
 void OnGridKeyDown(HWND window, WPARAM key);
 
-// Move the focus cell by one, within the grid; the focus row stays the only selected row.
-void MoveFocusUp(HWND window);
-void MoveFocusDown(HWND window);
-void MoveFocusLeft(HWND window);
-void MoveFocusRight(HWND window);
-// Scrolls the focus cell into view, vertically then horizontally.
-void EnsureFocusVisible(HWND window);

@@ -7,6 +7,12 @@
 #include <new>
 #include "progress/grid_window_calls.h"
 
+namespace {
+// Stores `text` in a cell by the storage rule: new storage only when the text is longer than the
+// one the cell holds; the empty text stores " ". False when memory runs out (cell unchanged).
+bool StoreCellText(std::unique_ptr<WideChar[]>& cell, const WideChar* text);
+}  // namespace
+
 CDataGrid dataGrid;
 
 namespace {
@@ -221,6 +227,8 @@ bool TakeGridChanged(GridHandle window) {
   return true;
 }
 
+namespace {
+
 bool StoreCellText(std::unique_ptr<WideChar[]>& cell, const WideChar* text) {
   std::size_t length = WideLength(text);
   if (!cell || length > WideLength(cell.get())) {
@@ -235,3 +243,5 @@ bool StoreCellText(std::unique_ptr<WideChar[]>& cell, const WideChar* text) {
     std::copy(kSpace, kSpace + 2, cell.get());
   return true;
 }
+
+}  // namespace

@@ -15,7 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <vector>
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 // A window, font, brush, pen, bitmap or device context handle, opaque to the model.
 typedef void* GridHandle;
@@ -156,7 +156,3 @@ void RefreshGrid();
 void MarkGridChanged(GridHandle window);
 // True once after the grid was marked changed, which clears the mark; false without a record.
 bool TakeGridChanged(GridHandle window);
-
-// Stores `text` in a cell by the storage rule: new storage only when the text is longer than the
-// one the cell holds; the empty text stores " ". False when memory runs out (cell unchanged).
-bool StoreCellText(std::unique_ptr<WideChar[]>& cell, const WideChar* text);

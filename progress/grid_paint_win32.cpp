@@ -88,6 +88,11 @@ void PaintCell(HDC dc, const RECT& cell, const PictureRow& row, int c, COLORREF 
   SetTextColor(dc, previousText);
 }
 
+// Header row into the surface: push-button cells that scroll horizontally only.
+void PaintHeader(const GridPicture& picture);
+// The visible rows' cells into the surface, with row or selection colours and the focus cell.
+void PaintCells(const GridPicture& picture);
+
 void PaintGrid(HWND window, HDC target) {
   GridPicture picture;
   if (!TakePicture(window, picture)) return;
@@ -95,8 +100,6 @@ void PaintGrid(HWND window, HDC target) {
   PaintHeader(picture);
   BitBlt(target, 0, 0, picture.client.right, picture.client.bottom, picture.surface, 0, 0, SRCCOPY);
 }
-
-}  // namespace
 
 void PaintHeader(const GridPicture& picture) {
   HDC dc = picture.surface;
@@ -151,6 +154,8 @@ void PaintCells(const GridPicture& picture) {
   SelectObject(dc, previousPen);
   SelectObject(dc, previousFont);
 }
+
+}  // namespace
 
 void OnGridPaint(HWND window) {
   PAINTSTRUCT paint;

@@ -41,11 +41,6 @@ struct GridPicture {
   GridLayout layout;
 };
 
-// Header row into the surface: push-button cells that scroll horizontally only.
-void PaintHeader(const GridPicture& picture);
-// The visible rows' cells into the surface, with row or selection colours and the focus cell.
-void PaintCells(const GridPicture& picture);
-
 void OnGridPaint(HWND window);
 // WM_PRINTCLIENT: the same picture, copied into `target` instead of the screen.
 void OnGridPrintClient(HWND window, HDC target, LPARAM flags);

@@ -12,6 +12,9 @@ static_assert(offsetof(GridFontDescription, pitchAndFamily) == offsetof(LOGFONTW
               "");
 static_assert(offsetof(GridFontDescription, faceName) == offsetof(LOGFONTW, lfFaceName), "");
 
+namespace {
+
+// The model's font description and the platform's, which share one layout.
 GridFontDescription ToGridFont(const LOGFONTW& font) {
   GridFontDescription out;
   std::memcpy(&out, &font, sizeof out);
@@ -23,8 +26,6 @@ LOGFONTW ToLogFont(const GridFontDescription& font) {
   std::memcpy(&out, &font, sizeof out);
   return out;
 }
-
-namespace {
 
 // `points` high at `dpi`, normal weight, ANSI character set, "Arial".
 LOGFONTW ArialFont(int points, int dpi) {

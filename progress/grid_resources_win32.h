@@ -9,7 +9,3 @@ void RebuildGridSurface(HWND window);
 
 // Deletes the fonts, brush, pen and surface of an unregistered record.
 void ReleaseGridResources(GridRecord& record);
-
-// The model's font description and the platform's, which share one layout.
-GridFontDescription ToGridFont(const LOGFONTW& font);
-LOGFONTW ToLogFont(const GridFontDescription& font);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 // How a row ended, as far as the summary is concerned.
 enum class RowEnd : std::uint8_t { kRunning, kOk, kFailed, kNoLink };

@@ -1,10 +1,29 @@
 #include "progress/progress_window_win32.h"
 
 #include <cwchar>
-#include "interface/batch_state_win32.h"
-#include "interface/messages_win32.h"
+#include <new>
+#include "core/messages_win32.h"
 #include "progress/grid_win32.h"
+#include "progress/progress_rows_win32.h"
 #include "resources/resource_ids.h"
+
+std::atomic<bool> windowRunning{false};
+HWND progressWindow;
+
+static_assert(sizeof(windowRunning) == 1, "windowRunning is one byte");
+
+// What a batch keeps of the window thread it started. The rows come from `scales` when the
+// window is made. `ready` is signalled once the thread has created its window and its rows
+// (`window` then names the window) or has failed to; only this window is ever closed by this
+// batch, never an older one that progressWindow may still name.
+struct ProgressWindowStart {
+  const _Scale* scales = nullptr;
+  int scaleCount = 0;
+  int registerCount = 0;
+  HANDLE thread = nullptr;
+  HANDLE ready = nullptr;
+  HWND window = nullptr;
+};
 
 namespace {
 
@@ -13,56 +32,6 @@ const int kRowsShownWhole = 30;
 
 wchar_t windowClassName[100];
 wchar_t windowTitle[100];
-
-struct ColumnSpec {
-  int messageId;
-  int width;
-};
-const ColumnSpec kColumns[7] = {
-    {IDS_COLUMN_MASTER_ADDRESS, 110}, {IDS_COLUMN_SCALE_IP, 90}, {IDS_COLUMN_TX_PORT, 75},
-    {IDS_COLUMN_RX_PORT, 110},        {IDS_COLUMN_MODEL, 100},   {IDS_COLUMN_REGISTERS, 100},
-    {IDS_COLUMN_STATUS, 100},
-};
-
-// At most `limit` characters of `text`; a null text is empty.
-void CopyCut(wchar_t* out, size_t size, const wchar_t* text, size_t limit) {
-  size_t n = 0;
-  if (text)
-    while (n < limit && n + 1 < size && text[n]) {
-      out[n] = text[n];
-      ++n;
-    }
-  out[n] = L'\0';
-}
-
-void AddScaleRow(const _Scale& s) {
-  wchar_t cells[7][64];
-  std::swprintf(cells[0], 64, L"%02d", s.MasterAddress);
-  CopyCut(cells[1], 64, s.IpAddress, 15);
-  std::swprintf(cells[2], 64, L"%5d", s.TxPort);
-  std::swprintf(cells[3], 64, L"%5d", s.RxPort);
-  CopyCut(cells[4], 64, s.Model, 20);
-  std::swprintf(cells[5], 64, L"0 / %d", batchRegisterCount);
-  cells[6][0] = L'\0';
-
-  int r = GridRowCount();
-  wchar_t label[32];
-  std::swprintf(label, 32, L"Item%d", r);
-  AddRow(label);
-  for (int c = 0; c < 7; ++c) SetCellText(c, r, cells[c]);
-}
-
-void BuildGrid(HWND window) {
-  CreateGrid(window, 5, 5, 980, ProgressGridBottom(batchScaleCount));
-  for (int c = 0; c < 7; ++c) SetColumn(c, LoadMessage(kColumns[c].messageId), kColumns[c].width);
-  LOGFONTW font;
-  GetHeaderFont(font);
-  font.lfWeight = FW_BOLD;
-  SetHeaderFont(font);
-  RefreshGrid();
-}
-
-}  // namespace
 
 int ProgressWindowHeight(int scaleCount) {
   if (scaleCount < 0) scaleCount = 0;
@@ -74,11 +43,23 @@ int ProgressGridBottom(int scaleCount) {
   return scaleCount <= kRowsShownWhole ? 18 * scaleCount + 40 : 580;
 }
 
+void BuildGrid(HWND window, int scaleCount) {
+  CreateGrid(window, 5, 5, 980, ProgressGridBottom(scaleCount));
+  AddProgressColumns();
+  LOGFONTW font = {};
+  GetHeaderFont(font);
+  font.lfWeight = FW_BOLD;
+  SetHeaderFont(font);
+  RefreshGrid();
+}
+
 LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      BuildGrid(window);
+    case WM_CREATE: {
+      auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      BuildGrid(window, static_cast<const ProgressWindowStart*>(create->lpCreateParams)->scaleCount);
       return 0;
+    }
     case WM_SIZE:
       ResizeGrid();
       return 0;
@@ -105,19 +86,19 @@ void RegisterProgressClass(HMODULE module) {
   RegisterClassExW(&wc);  // fails harmlessly once the class exists
 }
 
-int CreateProgressWindow(HMODULE module) {
-  int height = ProgressWindowHeight(batchScaleCount);
+HWND CreateProgressWindow(HMODULE module, ProgressWindowStart* start) {
+  int height = ProgressWindowHeight(start->scaleCount);
   RECT desktop;
   GetWindowRect(GetDesktopWindow(), &desktop);
   int x = desktop.right / 2 - 347;
   int y = desktop.bottom / 2 - height / 2 - 50;
   HWND window = CreateWindowExW(0, windowClassName, windowTitle, WS_OVERLAPPEDWINDOW, x, y,
-                                kWindowWidth, height, nullptr, nullptr, module, nullptr);
-  if (!window) return 0;
+                                kWindowWidth, height, nullptr, nullptr, module, start);
+  if (!window) return nullptr;
   progressWindow = window;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
-  return 1;
+  return window;
 }
 
 DWORD WINAPI ProgressWindowThread(LPVOID parameter) {
@@ -127,15 +108,15 @@ DWORD WINAPI ProgressWindowThread(LPVOID parameter) {
   windowTitle[99] = L'\0';
   wcscpy(windowClassName, L"DATAGRIDTEST");
   RegisterProgressClass(module);
-  if (!CreateProgressWindow(module)) {
+  HWND window = CreateProgressWindow(module, start);
+  if (!window) {
     // No window will ever clear it, and later batches must be able to show theirs.
     windowRunning.store(false);
     SetEvent(start->ready);
     return 1;
   }
-  HWND window = progressWindow;
   start->window = window;
-  for (int i = 0; i < batchScaleCount; ++i) AddScaleRow(batchScales[i]);
+  for (int i = 0; i < start->scaleCount; ++i) AddScaleRow(start->scales[i], start->registerCount);
   RefreshGrid();
   // Every row exists before the batch starts its workers, so no outcome is written into a row
   // that is not there yet.
@@ -170,6 +151,9 @@ void WaitForProgressRows(ProgressWindowStart* start) {
   WaitForMultipleObjects(2, either, FALSE, INFINITE);
 }
 
+// When the window is still open, closes it after `closeSeconds` (returning early if the user
+// closes it first) or, with -1, waits until the user closes it; then waits for the thread to end
+// and releases the handles.
 void FinishProgressWindow(ProgressWindowStart* start, int closeSeconds) {
   WaitForProgressRows(start);
   if (windowRunning.load() && start->window && closeSeconds != -1) {
@@ -183,4 +167,29 @@ void FinishProgressWindow(ProgressWindowStart* start, int closeSeconds) {
   CloseHandle(start->ready);
   start->thread = nullptr;
   start->ready = nullptr;
+}
+
+}  // namespace
+
+ProgressWindowGuard::ProgressWindowGuard(bool show, const _Scale* scales, int scaleCount,
+                                         int registerCount) {
+  if (!show || windowRunning.load()) return;
+  start_.reset(new (std::nothrow) ProgressWindowStart);
+  if (!start_) return;
+  windowRunning.store(true);
+  start_->scales = scales;
+  start_->scaleCount = scaleCount;
+  start_->registerCount = registerCount;
+  if (!StartProgressWindow(start_.get())) {
+    start_.reset();
+    windowRunning.store(false);
+  }
+}
+
+ProgressWindowGuard::~ProgressWindowGuard() {
+  if (start_) FinishProgressWindow(start_.get(), closeSeconds_);
+}
+
+void ProgressWindowGuard::WaitForRows() {
+  if (start_) WaitForProgressRows(start_.get());
 }

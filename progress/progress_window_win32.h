@@ -3,33 +3,33 @@
 #pragma once
 
 #include <windows.h>
+#include <atomic>
+#include <memory>
+#include "core/records.h"
 
-// What a batch keeps of the window thread it started. `ready` is signalled once the thread has
-// created its window and its rows (`window` then names the window) or has failed to; only this window is ever closed
-// by this batch, never an older one that progressWindow may still name.
-struct ProgressWindowStart {
-  HANDLE thread = nullptr;
-  HANDLE ready = nullptr;
-  HWND window = nullptr;
+struct ProgressWindowStart;
+
+// Set while a progress window is open; its thread clears it when the window goes. Process-wide
+// (one byte, as hosts expect) so that no batch opens a second window beside one still open.
+extern std::atomic<bool> windowRunning;
+// The last window created, for whoever must find it from outside (a test closing it).
+extern HWND progressWindow;
+
+// The batch's window from its start to its end, on every path out of the batch. Shows the window
+// only when `show` and no window is open yet.
+class ProgressWindowGuard {
+ public:
+  ProgressWindowGuard(bool show, const _Scale* scales, int scaleCount, int registerCount);
+  // Finishes the window with the close time set last (0 until then).
+  ~ProgressWindowGuard();
+  ProgressWindowGuard(const ProgressWindowGuard&) = delete;
+  ProgressWindowGuard& operator=(const ProgressWindowGuard&) = delete;
+
+  // Waits until the window's rows exist (at once without a window).
+  void WaitForRows();
+  void SetCloseSeconds(int seconds) { closeSeconds_ = seconds; }
+
+ private:
+  std::unique_ptr<ProgressWindowStart> start_;  // null when no window was started
+  int closeSeconds_ = 0;
 };
-
-// Starts the window thread; false when it could not be started (nothing is left running).
-bool StartProgressWindow(ProgressWindowStart* start);
-
-// Waits until the window thread has created its window and its rows, or has ended.
-void WaitForProgressRows(ProgressWindowStart* start);
-
-// Ends the batch's part in the window: when it is still open, closes it after `closeSeconds`
-// (returning early if the user closes it first) or, with -1, waits until the user closes it;
-// then waits for the thread to end and releases the handles.
-void FinishProgressWindow(ProgressWindowStart* start, int closeSeconds);
-
-// Thread entry; `parameter` is the batch's ProgressWindowStart. Exit code 1, always.
-DWORD WINAPI ProgressWindowThread(LPVOID parameter);
-void RegisterProgressClass(HMODULE module);
-int CreateProgressWindow(HMODULE module);
-LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Window sizes for `scaleCount` rows: the window's height and the grid's bottom edge.
-int ProgressWindowHeight(int scaleCount);
-int ProgressGridBottom(int scaleCount);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -33,7 +34,13 @@ std::vector<Register> MakeRegisters(int n) {
   return regs;
 }
 
-std::string Expected(const Register& r, int master, int group) { return StampedRegister(r.data, master, group); }
+// Register k of MakeRegisters as a scale with `master` and `group` (both 0..99) holds it: stamped
+// in positions 0-1 and 4-5, every NUL sent as "0".
+std::string Expected(int k, int master, int group) {
+  char head[32];
+  std::snprintf(head, sizeof head, "%02dL2%02dMREGISTER%05d", master, group, k);
+  return head + std::string(40, '0') + "Z" + std::string(69, '0');
+}
 
 struct BatchE2E : ::testing::Test {
   HMODULE dll = nullptr;
@@ -74,7 +81,7 @@ TEST_F(BatchE2E, EveryScaleGetsTheBlockWithItsOwnStampsAndStatusesComeBack) {
     std::vector<std::string> got = sim.Accepted(i);
     ASSERT_EQ(got.size(), held[i].size()) << "scale " << i;
     for (size_t j = 0; j < got.size(); ++j)
-      EXPECT_EQ(got[j], Expected(before[held[i][j]], scales.records[i].MasterAddress, scales.records[i].Group))
+      EXPECT_EQ(got[j], Expected(held[i][j], scales.records[i].MasterAddress, scales.records[i].Group))
           << "scale " << i << " register " << held[i][j];
   }
 }
@@ -138,7 +145,7 @@ TEST_F(BatchE2E, ThreeHundredScalesInOneBatch) {
   for (size_t i = 0; i < 300; ++i) {
     std::vector<std::string> got = sim.Accepted(i);
     ASSERT_EQ(got.size(), 3u) << ips[i];
-    EXPECT_EQ(got[2], Expected(regs[2], scales.records[i].MasterAddress, scales.records[i].Group)) << ips[i];
+    EXPECT_EQ(got[2], Expected(2, scales.records[i].MasterAddress, scales.records[i].Group)) << ips[i];
   }
 }
 

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "interface/batch_send_win32.h"
-#include "interface/batch_state_win32.h"
+#include "include/brontelix.h"
 #include "progress/grid_win32.h"
+#include "progress/progress_window_win32.h"
 #include "scalesim/sim_server.h"
 #include "tests/support/sim_start.h"
-#include "tests/grid/grid_test_window_win32.h"
+#include "tests/progress/grid_test_window_win32.h"
 #include "tests/support/scale_set_win32.h"
 #include "tests/support/test_support_win32.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 // A zero-terminated wide text holding `units`.
 inline std::vector<WideChar> WideOf(std::initializer_list<unsigned> units) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "files/items_source.h"
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 typedef std::basic_string<WideChar> WideString;
 

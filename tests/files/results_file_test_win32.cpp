@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <cstring>
-#include "interface/batch_state_win32.h"
-#include "tests/files/temp_folder_win32.h"
+#include "core/result_text.h"
+#include "tests/files/file_bytes_win32.h"
+#include "tests/support/test_support_win32.h"
 
 namespace {
+
+// The result text buffer as the exports keep it.
+char resultText[kResultTextSize];
 
 const wchar_t kResultsFile[] = L"brontelixResults.txt";
 
@@ -39,7 +43,7 @@ TEST_F(ResultsFileTest, TheTextAndCrLf) {
   };
   for (const auto& c : cases) {
     SetResult(c.text);
-    ResultsFileWrite();
+    ResultsFileWrite(resultText);
     EXPECT_EQ(ReadFileBytes(kResultsFile), c.expected) << "result text \"" << c.text << "\"";
   }
 }
@@ -52,14 +56,14 @@ TEST_F(ResultsFileTest, EveryByteGoesOutUnchanged) {
   }
   expected.push_back(0x0D);
   expected.push_back(0x0A);
-  ResultsFileWrite();
+  ResultsFileWrite(resultText);
   EXPECT_EQ(ReadFileBytes(kResultsFile), expected);
 }
 
 TEST_F(ResultsFileTest, AFullTextIsWrittenWhole) {
   std::memset(resultText, 'a', kResultTextSize - 1);
   resultText[kResultTextSize - 1] = '\0';
-  ResultsFileWrite();
+  ResultsFileWrite(resultText);
   Bytes expected(kResultTextSize - 1, 'a');
   expected.push_back(0x0D);
   expected.push_back(0x0A);
@@ -69,7 +73,7 @@ TEST_F(ResultsFileTest, AFullTextIsWrittenWhole) {
 TEST_F(ResultsFileTest, AnOlderLongerFileIsReplaced) {
   ASSERT_TRUE(WriteFileText(kResultsFile, std::string(5000, 'x') + "\r\nmore\r\n"));
   SetResult("OK");
-  ResultsFileWrite();
+  ResultsFileWrite(resultText);
   EXPECT_EQ(ReadFileBytes(kResultsFile), (Bytes{0x4F, 0x4B, 0x0D, 0x0A}));
 }
 
@@ -77,7 +81,7 @@ TEST_F(ResultsFileTest, OthersMayHoldTheFileOpenMeanwhile) {
   HeldFile other(kResultsFile, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
   ASSERT_TRUE(other.open());
   SetResult("OK");
-  ResultsFileWrite();
+  ResultsFileWrite(resultText);
   EXPECT_EQ(ReadFileBytes(kResultsFile), (Bytes{0x4F, 0x4B, 0x0D, 0x0A}));
 }
 
@@ -87,7 +91,7 @@ TEST_F(ResultsFileTest, AFileThatCannotBeWrittenIsLeftAsItIs) {
     ASSERT_TRUE(WriteFileText(kResultsFile, "old\r\n"));
     HeldFile locked(kResultsFile, GENERIC_READ, 0);  // shares nothing
     ASSERT_TRUE(locked.open());
-    ResultsFileWrite();
+    ResultsFileWrite(resultText);
   }
   EXPECT_EQ(ReadFileBytes(kResultsFile), (Bytes{'o', 'l', 'd', 0x0D, 0x0A}));
   EXPECT_STREQ(resultText, "OK");
@@ -95,7 +99,7 @@ TEST_F(ResultsFileTest, AFileThatCannotBeWrittenIsLeftAsItIs) {
   // A folder in the file's place.
   ASSERT_TRUE(DeleteFileW(kResultsFile));
   ASSERT_TRUE(CreateDirectoryW(kResultsFile, nullptr));
-  ResultsFileWrite();
+  ResultsFileWrite(resultText);
   EXPECT_TRUE(GetFileAttributesW(kResultsFile) & FILE_ATTRIBUTE_DIRECTORY);
   EXPECT_STREQ(resultText, "OK");
 }

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
-#include "tests/files/temp_folder_win32.h"
+#include "tests/files/file_bytes_win32.h"
+#include "tests/support/test_support_win32.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include <string>
-#include "interface/wide_text.h"
+#include "core/wide_text.h"
 
 inline std::string Show(const WideChar* text) {
   if (!text) return "(null)";

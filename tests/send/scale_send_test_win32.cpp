@@ -69,7 +69,9 @@ std::string HostRegister(int k) {
   return r;
 }
 
-std::string Stamped(int k, int master, int group) { return StampedRegister(HostRegister(k).data(), master, group); }
+// Register k as a scale with master address 7 and group 3 holds it: "07" and "03" in positions
+// 0-1 and 4-5, the 30 NULs at its end sent as "0".
+std::string Stamped(int k) { return "07AB03" + HostRegister(k).substr(6, 94) + std::string(30, '0'); }
 
 struct OutcomeCase {
   const char* faults;  // after the address, "" for none
@@ -109,7 +111,7 @@ TEST(ScaleRegistersSend, EachOutcomeAgainstASimulatedScale) {
     ASSERT_EQ(accepted.size(), c.acceptedRegisters.size());
     for (size_t i = 0; i < accepted.size(); ++i) {
       int k = c.acceptedRegisters[i];
-      EXPECT_EQ(accepted[i], Stamped(k, 7, 3)) << "register " << k;
+      EXPECT_EQ(accepted[i], Stamped(k)) << "register " << k;
       EXPECT_EQ(accepted[i].substr(0, 6), "07AB03");
       ASSERT_LT(static_cast<size_t>(k), run.registers.size());
       EXPECT_EQ(run.registers[k], accepted[i]) << "the host's register is stamped in place";

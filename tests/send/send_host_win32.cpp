@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "interface/records.h"
+#include "include/brontelix.h"
 
 typedef int(__stdcall* ScaleRegistersSendFn)(_Scale*, _Register* const, int, int*);
 
 // Register k of a block: a recognisable text that stops early at a NUL, so the fill shows.
 void MakeRegister(int k, _Register* r) {
   std::memset(r, 0, sizeof *r);
-  char text[kRegisterDataSize + 1];
+  char text[sizeof(_Register::data) + 1];
   std::snprintf(text, sizeof text, "xxABxxREG%04d-", k);
   std::memcpy(r->data, text, std::strlen(text));
   for (int i = 14; i < 100; ++i) r->data[i] = static_cast<char>('a' + (i + k) % 26);
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   std::printf("result=%d locale=%lu elapsed=%lu statuses=%s\n", result,
               static_cast<unsigned long>(GetThreadLocale()), static_cast<unsigned long>(elapsed),
               statuses.c_str());
-  for (int k = 0; k < count; ++k) std::printf("register=%.*s\n", kRegisterDataSize, registers[k].data);
+  for (int k = 0; k < count; ++k) std::printf("register=%.*s\n", sizeof(_Register::data), registers[k].data);
   std::fflush(stdout);
   FreeLibrary(dll);
   return 0;

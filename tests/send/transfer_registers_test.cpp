@@ -1,5 +1,5 @@
 // The transfer loop against a scripted link: every outcome of a register's send.
-#include "interface/transfer_registers.h"
+#include "send/transfer_registers.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

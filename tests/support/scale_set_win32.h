@@ -1,5 +1,4 @@
-// Scale arrays for the tests, with their texts kept alive, and the register a scale should
-// receive after the send stamps it.
+// Scale arrays for the tests, with their texts kept alive.
 #pragma once
 
 #include <string>
@@ -33,6 +32,3 @@ struct ScaleSet {
   }
   int Count() const { return static_cast<int>(records.size()); }
 };
-
-// `data` (130 bytes) with positions 0-1 and 4-5 stamped from "%02d" and every NUL sent as "0".
-std::string StampedRegister(const char* data, int master, int group);

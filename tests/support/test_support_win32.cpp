@@ -1,7 +1,6 @@
 #include "tests/support/test_support_win32.h"
 
 #include <atomic>
-#include <cstdio>
 #include <thread>
 
 std::wstring BinDir() {
@@ -48,6 +47,16 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() { RemoveTree(path_); }
+
+TempFolder::TempFolder() {
+  wchar_t current[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, current);
+  previous_ = current;
+  entered_ = SetCurrentDirectoryW(dir_.Path().c_str()) != 0;
+}
+
+// Leaves the folder first: a current directory cannot be removed.
+TempFolder::~TempFolder() { SetCurrentDirectoryW(previous_.c_str()); }
 
 bool CopyFromBin(const std::wstring& name, const std::wstring& dir, const std::wstring& as) {
   return CopyFileW((BinDir() + name).c_str(), (dir + (as.empty() ? name : as)).c_str(), FALSE) != 0;
@@ -132,20 +141,4 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
   BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
   CloseHandle(h);
   return ok && n == bytes.size();
-}
-
-#include "tests/support/scale_set_win32.h"
-
-std::string StampedRegister(const char* data, int master, int group) {
-  std::string s(data, 130);
-  char m[16], g[16];
-  std::snprintf(m, sizeof m, "%02d", master);
-  std::snprintf(g, sizeof g, "%02d", group);
-  s[0] = m[0];
-  s[1] = m[1];
-  s[4] = g[0];
-  s[5] = g[1];
-  for (char& c : s)
-    if (c == '\0') c = '0';
-  return s;
 }

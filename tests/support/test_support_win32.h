@@ -22,6 +22,22 @@ class TempDir {
   std::wstring path_;
 };
 
+// A TempDir that is the current directory while it exists, so that the library's fixed relative
+// file names land in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  bool ready() const { return entered_; }
+
+ private:
+  TempDir dir_;
+  std::wstring previous_;
+  bool entered_ = false;
+};
+
 // Copies `name` from BinDir() (or from `from` when given) into `dir`; false on failure.
 bool CopyFromBin(const std::wstring& name, const std::wstring& dir, const std::wstring& as = L"");
 

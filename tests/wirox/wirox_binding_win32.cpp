@@ -1,13 +1,7 @@
-// Loads wirox.dll for the tests and a few file helpers they share.
+// Loads wirox.dll for the tests.
 #include "tests/wirox/wirox_binding_win32.h"
 
-
-std::wstring ProgramFolder() {
-  wchar_t path[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, n);
-  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
+#include "tests/support/test_support_win32.h"
 
 namespace {
 
@@ -21,15 +15,15 @@ T Look(HMODULE module, const char* name) {
 
 bool WiroxBinding::Load(const wchar_t* relativePath) {
   Unload();
-  module = LoadLibraryW((ProgramFolder() + relativePath).c_str());
+  module = LoadLibraryW((BinDir() + relativePath).c_str());
   if (!module) return false;
-  ClientConnectEx2 = Look<Connect>(module, "ClientConnectEx2");
-  ServerConnectEx2 = Look<Connect>(module, "ServerConnectEx2");
-  ClientCloseEx2 = Look<Close>(module, "ClientCloseEx2");
-  ServerCloseEx2 = Look<Close>(module, "ServerCloseEx2");
-  SendRegisterEx2 = Look<Send>(module, "SendRegisterEx2");
-  ReadRegisterEx2 = Look<Read>(module, "ReadRegisterEx2");
-  SaveLog = Look<Log>(module, "SaveLog");
+  ClientConnectEx2 = Look<WiroxConnectFn>(module, "ClientConnectEx2");
+  ServerConnectEx2 = Look<WiroxConnectFn>(module, "ServerConnectEx2");
+  ClientCloseEx2 = Look<WiroxCloseFn>(module, "ClientCloseEx2");
+  ServerCloseEx2 = Look<WiroxCloseFn>(module, "ServerCloseEx2");
+  SendRegisterEx2 = Look<WiroxSendRegisterFn>(module, "SendRegisterEx2");
+  ReadRegisterEx2 = Look<WiroxReadRegisterFn>(module, "ReadRegisterEx2");
+  SaveLog = Look<WiroxSaveLogFn>(module, "SaveLog");
   return true;
 }
 
@@ -41,38 +35,4 @@ void WiroxBinding::Unload() {
   SendRegisterEx2 = nullptr;
   ReadRegisterEx2 = nullptr;
   SaveLog = nullptr;
-}
-
-std::wstring NewTempFolder(const wchar_t* name) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  std::wstring folder = std::wstring(temp) + name + L"-" + std::to_wstring(GetCurrentProcessId());
-  RemoveFolder(folder);
-  CreateDirectoryW(folder.c_str(), nullptr);
-  return folder;
-}
-
-std::string ReadTextFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "";
-  std::string text;
-  char buffer[4096];
-  DWORD n;
-  while (ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
-  CloseHandle(file);
-  return text;
-}
-
-void RemoveFolder(const std::wstring& folder) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        DeleteFileW((folder + L"\\" + found.cFileName).c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
 }

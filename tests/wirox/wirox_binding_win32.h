@@ -3,39 +3,20 @@
 #pragma once
 
 #include <windows.h>
-
-#include <string>
+#include "wirox/wirox.h"
 
 struct WiroxBinding {
-  typedef int(__cdecl* Connect)(const char*, int, const wchar_t*, int);
-  typedef int(__cdecl* Close)(int, const wchar_t*);
-  typedef int(__cdecl* Send)(int, const char*, int, const wchar_t*, int);
-  typedef int(__cdecl* Read)(int, int, char*, int, const wchar_t*, int);
-  typedef int(__cdecl* Log)(const wchar_t*, const char*);
-
   HMODULE module = nullptr;
-  Connect ClientConnectEx2 = nullptr;
-  Connect ServerConnectEx2 = nullptr;
-  Close ClientCloseEx2 = nullptr;
-  Close ServerCloseEx2 = nullptr;
-  Send SendRegisterEx2 = nullptr;
-  Read ReadRegisterEx2 = nullptr;
-  Log SaveLog = nullptr;
+  WiroxConnectFn ClientConnectEx2 = nullptr;
+  WiroxConnectFn ServerConnectEx2 = nullptr;
+  WiroxCloseFn ClientCloseEx2 = nullptr;
+  WiroxCloseFn ServerCloseEx2 = nullptr;
+  WiroxSendRegisterFn SendRegisterEx2 = nullptr;
+  WiroxReadRegisterFn ReadRegisterEx2 = nullptr;
+  WiroxSaveLogFn SaveLog = nullptr;
 
   // Loads `relativePath` from the folder of the test program. False when it does not load.
   bool Load(const wchar_t* relativePath);
   void Unload();
   ~WiroxBinding() { Unload(); }
 };
-
-// The folder of the running test program, with a trailing backslash.
-std::wstring ProgramFolder();
-
-// A new empty folder under the temporary folder, for log files.
-std::wstring NewTempFolder(const wchar_t* name);
-
-// The whole text of a file, or empty.
-std::string ReadTextFile(const std::wstring& path);
-
-// Deletes a folder and the files directly in it.
-void RemoveFolder(const std::wstring& folder);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/test_support_win32.h"
 #include "tests/wirox/raw_peer_win32.h"
 #include "tests/wirox/wirox_binding_win32.h"
 
@@ -40,7 +41,8 @@ class WiroxEntryPoints : public ::testing::Test {
 TEST_F(WiroxEntryPoints, WritesOneLogLinePerCallUnderLogsPath) {
   SimServer sim;
   ASSERT_TRUE(sim.Start({"127.0.11.80:3000:nak=1"}));
-  std::wstring folder = NewTempFolder(L"wirox-log");
+  TempDir dir;
+  const std::wstring folder = dir.Path().substr(0, dir.Path().size() - 1);
   const wchar_t* logs = folder.c_str();
   std::string data = RegisterOf('a');
 
@@ -65,15 +67,15 @@ TEST_F(WiroxEntryPoints, WritesOneLogLinePerCallUnderLogsPath) {
       "SaveLog again",
   };
   std::vector<std::string> got;
-  for (const std::string& line : Lines(ReadTextFile(folder + L"\\wirox.log"))) got.push_back(Unstamped(line));
+  for (const std::string& line : Lines(ReadFileBytes(folder + L"\\wirox.log"))) got.push_back(Unstamped(line));
   EXPECT_EQ(got, expected);
-  RemoveFolder(folder);
 }
 
 TEST_F(WiroxEntryPoints, ALogFolderThatCannotBeWrittenNeverBreaksASend) {
   SimServer sim;
   ASSERT_TRUE(sim.Start({"127.0.11.82:3000"}));
-  std::wstring folder = NewTempFolder(L"wirox-nolog");
+  TempDir dir;
+  const std::wstring folder = dir.Path().substr(0, dir.Path().size() - 1);
   // A file where the log file should be: the folder is there, the file cannot be opened.
   CreateDirectoryW((folder + L"\\wirox.log").c_str(), nullptr);
   const std::wstring paths[] = {L"C:\\no\\such\\folder", folder, L"Z:\\\\??"};
@@ -90,8 +92,6 @@ TEST_F(WiroxEntryPoints, ALogFolderThatCannotBeWrittenNeverBreaksASend) {
   EXPECT_EQ(wirox.SaveLog(nullptr, "nowhere"), 0);
   EXPECT_EQ(wirox.SaveLog(folder.c_str(), nullptr), -2);
   EXPECT_EQ(sim.Accepted(0).size(), 3u);
-  RemoveDirectoryW((folder + L"\\wirox.log").c_str());
-  RemoveFolder(folder);
 }
 
 TEST_F(WiroxEntryPoints, ReadRegisterReadsBackWhatTheScaleHolds) {

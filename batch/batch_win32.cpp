@@ -1,0 +1,122 @@
+#include "batch/batch_win32.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "core/narrow_text.h"
+#include "core/result_text.h"
+#include "encoding/register_layouts.h"
+#include "progress/grid_win32.h"
+#include "progress/progress_window_win32.h"
+#include "send/scale_send_win32.h"
+
+namespace {
+
+// Workers need little stack; a small reservation keeps hundreds of them inside a 32-bit process.
+const SIZE_T kWorkerStackReservation = 256 * 1024;
+const int kMaxCloseSeconds = INT_MAX / 1000;
+
+// What a worker thread is given: its batch and its scale's position, which is also its row.
+struct Worker {
+  Batch* batch;
+  int row;
+};
+
+// Called with the result lock held, or after every worker has ended.
+void RecordFailure(Batch& batch, int rc, const _Scale& scale) {
+  if (rc == kSendNoLink) {
+    ResultTextSetNoLink(batch.resultText);
+  } else if (rc != kSendOk) {
+    std::unique_ptr<char[]> address = NarrowText(scale.IpAddress);
+    ResultTextAppendFailure(batch.resultText, address.get());
+  }
+}
+
+DWORD WINAPI ScaleWorker(LPVOID parameter) {
+  Worker* worker = static_cast<Worker*>(parameter);
+  Batch& batch = *worker->batch;
+  const _Scale& scale = batch.scales[worker->row];
+  try {
+    // The registers are shared read-only; this scale's acceptances are kept apart.
+    std::vector<std::uint8_t> accepted(static_cast<size_t>(batch.registerCount), 0);
+    RegisterBlock block{batch.registers, batch.registerCount, false, &accepted};
+    int rc = SendToScale(batch.bindLink, scale, block, *batch.sink, &worker->row);
+    ProcessLockGuard guard(*batch.resultLock);
+    for (int k = 0; k < batch.registerCount; ++k)
+      if (accepted[k]) batch.registers[k].status = 1;
+    RecordFailure(batch, rc, scale);
+  } catch (...) {
+    ProcessLockGuard guard(*batch.resultLock);
+    RecordFailure(batch, kSendFailed, scale);
+  }
+  return 1;
+}
+
+// A scale whose worker could not be started failed without being sent to.
+void RecordUnstarted(Batch& batch, int row) {
+  batch.sink->ShowOutcome(row, kSendConnectFailed);
+  ProcessLockGuard guard(*batch.resultLock);
+  RecordFailure(batch, kSendConnectFailed, batch.scales[row]);
+}
+
+// Starts one worker per scale and waits for all of them.
+void RunWorkers(Batch& batch) {
+  std::vector<Worker> workers(static_cast<size_t>(batch.scaleCount));
+  std::vector<HANDLE> handles;
+  handles.reserve(workers.size());
+  for (int i = 0; i < batch.scaleCount; ++i) {
+    workers[i] = Worker{&batch, i};
+    HANDLE h = CreateThread(nullptr, kWorkerStackReservation, &ScaleWorker, &workers[i],
+                            STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (h)
+      handles.push_back(h);
+    else
+      RecordUnstarted(batch, i);
+  }
+  // The platform waits for at most 64 handles at a time.
+  for (size_t first = 0; first < handles.size(); first += MAXIMUM_WAIT_OBJECTS) {
+    DWORD n = static_cast<DWORD>(std::min<size_t>(MAXIMUM_WAIT_OBJECTS, handles.size() - first));
+    WaitForMultipleObjects(n, &handles[first], TRUE, INFINITE);
+  }
+  for (HANDLE h : handles) CloseHandle(h);
+}
+
+// The registers of an items batch, in the layout of the system's code page; null without memory.
+std::unique_ptr<_Register[]> MakeRegisters(const _Item* items, int count) {
+  RegisterLayout layout = LayoutForCodePage(GetACP());
+  std::unique_ptr<_Register[]> registers(new (std::nothrow) _Register[static_cast<size_t>(count)]());
+  if (registers)
+    for (int k = 0; k < count; ++k) registers[k] = MakeRegister(layout, items[k]);
+  return registers;
+}
+
+}  // namespace
+
+void RunBatch(Batch& batch, int showWindow, int closeTime) {
+  ProgressWindowGuard window(showWindow != 0, batch.scales, batch.scaleCount, batch.registerCount);
+
+  ResultTextClear(batch.resultText);
+  if (batch.scaleCount > 0 && batch.registerCount > 0) {
+    std::unique_ptr<_Register[]> made;
+    if (batch.items) {
+      made = MakeRegisters(batch.items, batch.registerCount);
+      batch.registers = made.get();
+    }
+    if (batch.registers) {
+      RefreshGrid();
+      window.WaitForRows();
+      RunWorkers(batch);
+    } else {
+      // No memory for the registers: nothing was sent, so no scale may read as served.
+      for (int i = 0; i < batch.scaleCount; ++i) RecordFailure(batch, kSendFailed, batch.scales[i]);
+    }
+    if (batch.items) batch.registers = nullptr;
+  }
+  ResultTextFinish(batch.resultText);
+
+  window.SetCloseSeconds(closeTime < -1 ? 0 : std::min(closeTime, kMaxCloseSeconds));
+}

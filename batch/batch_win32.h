@@ -1,0 +1,32 @@
+// The batch: one worker thread per scale, each running a per-scale send, with the progress
+// window when asked, and the result text built from the workers' outcomes.
+#pragma once
+
+#include "core/process_lock_win32.h"
+#include "core/progress_sink.h"
+#include "core/records.h"
+#include "send/link_library_win32.h"
+
+// One batch, made by its export and passed down to every worker.
+struct Batch {
+  _Scale* scales = nullptr;
+  int scaleCount = 0;
+  // The items to turn into registers; null when the host gave `registers` itself.
+  const _Item* items = nullptr;
+  // The registers every scale is sent, shared read-only by the workers; a register's `status`
+  // becomes 1 (under `resultLock`) once some scale accepted it. With `items` the batch makes them.
+  _Register* registers = nullptr;
+  int registerCount = 0;  // of items, or of registers
+  ProgressSink* sink = nullptr;
+  LinkBinder bindLink = &BindWirox;
+  // Where the outcome goes: the result text the export returns, and the lock the workers take
+  // to record into it.
+  char* resultText = nullptr;
+  ProcessLock* resultLock = nullptr;
+};
+
+// Runs the batch: shows the progress window when `showWindow` is nonzero and none is open,
+// sends to every scale at once and waits for all of them, fills the result text, then leaves the
+// window open for `closeTime` seconds (-1: until the user closes it). Throws nothing but what
+// allocation may throw; the window is finished on every path.
+void RunBatch(Batch& batch, int showWindow, int closeTime);

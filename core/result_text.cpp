@@ -1,0 +1,32 @@
+#include "core/result_text.h"
+
+#include <cstring>
+
+const char kResultOk[] = "OK";
+const char kResultNoLink[] = "No wirox.dll";
+
+void ResultTextClear(char* text) { std::memset(text, 0, kResultTextSize); }
+
+void ResultTextAppendFailure(char* text, const char* address) {
+  std::size_t used = strnlen(text, kResultTextSize - 1);
+  std::size_t length = std::strlen(address);
+  if (used + length + 1 > kResultTextSize - 1) return;
+  std::memcpy(text + used, address, length);
+  text[used + length] = ';';
+  text[used + length + 1] = '\0';
+}
+
+void ResultTextSetNoLink(char* text) {
+  ResultTextClear(text);
+  std::memcpy(text, kResultNoLink, sizeof kResultNoLink);
+}
+
+void ResultTextFinish(char* text) {
+  text[kResultTextSize - 1] = '\0';
+  if (text[0] == '\0') {
+    std::memcpy(text, kResultOk, sizeof kResultOk);
+    return;
+  }
+  std::size_t used = std::strlen(text);
+  if (text[used - 1] == ';') text[used - 1] = '\0';
+}

@@ -1,0 +1,40 @@
+// ItemsSend and RegistersSend: a batch object over the host's arrays, run by the batch layer.
+#include "batch/batch_win32.h"
+#include "include/brontelix.h"
+#include "interface/export_state_win32.h"
+#include "progress/progress_rows_win32.h"
+
+namespace {
+
+// `items` null: the host's `registers` are sent.
+char* Run(_Scale* scales, int scaleCount, const _Item* items, _Register* registers, int count,
+          int showWindow, int closeTime) {
+  try {
+    GridProgressRows rows;
+    Batch batch;
+    batch.scales = scales;
+    batch.scaleCount = scaleCount;
+    batch.items = items;
+    batch.registers = registers;
+    batch.registerCount = count;
+    batch.sink = &rows;
+    batch.resultText = resultText;
+    batch.resultLock = &resultLock;
+    RunBatch(batch, showWindow, closeTime);
+  } catch (...) {
+    // Nothing may reach the host as an exception; what the batch recorded stands.
+  }
+  return resultText;
+}
+
+}  // namespace
+
+extern "C" char* __stdcall ItemsSend(_Scale* scales, int scaleCount, _Item* items, int itemCount,
+                                     int showWindow, int closeTime) {
+  return Run(scales, scaleCount, items, nullptr, itemCount, showWindow, closeTime);
+}
+
+extern "C" char* __stdcall RegistersSend(_Scale* scales, int scaleCount, _Register* registers,
+                                         int registerCount, int showWindow, int closeTime) {
+  return Run(scales, scaleCount, nullptr, registers, registerCount, showWindow, closeTime);
+}

@@ -1,0 +1,55 @@
+// DataSend: the scales from ".\brontelixScales.ini", the items from ".\brontelixItems.txt", one
+// ItemsSend, and the outcome in ".\brontelixResults.txt". Sends nothing (and clears the result
+// text, so the results file never repeats an older batch) when no scales are configured or the
+// items file yields no items.
+#include "files/items_file_win32.h"
+#include "files/results_file_win32.h"
+#include "files/scale_config_win32.h"
+#include "include/brontelix.h"
+#include "interface/export_state_win32.h"
+
+namespace {
+
+// The arrays of one call, released in order on the way out, or on the way past an exception.
+struct CallArrays {
+  ScaleConfig config{};
+  _Item* items = nullptr;
+  WideChar* texts = nullptr;
+  CallArrays() = default;
+  CallArrays(const CallArrays&) = delete;
+  CallArrays& operator=(const CallArrays&) = delete;
+  ~CallArrays() { Release(); }
+  void Release() {
+    ReleaseScaleConfig(&config);
+    ItemsRelease(items, texts);
+    items = nullptr;
+    texts = nullptr;
+  }
+};
+
+// Sets *started just before the batch runs.
+void SendFiles(bool* started) {
+  CallArrays arrays;
+  arrays.config = ReadScaleConfig();
+  if (arrays.config.scaleCount == 0) return;
+  const int itemCount = ItemsFileRead(&arrays.items, &arrays.texts);
+  if (itemCount == 0) return;
+  *started = true;
+  ItemsSend(arrays.config.scales, arrays.config.scaleCount, arrays.items, itemCount,
+            arrays.config.showWindow, arrays.config.closeTime);
+  arrays.Release();
+}
+
+}  // namespace
+
+extern "C" char* __cdecl DataSend() {
+  bool started = false;
+  try {
+    SendFiles(&started);
+  } catch (...) {
+    // Nothing may reach the host; what a batch recorded stands.
+  }
+  if (!started) ResultTextClear(resultText);
+  ResultsFileWrite(resultText);
+  return resultText;
+}

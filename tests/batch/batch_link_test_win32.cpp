@@ -1,0 +1,146 @@
+// The batch over a link library the test binds itself, in this process: the result text, the
+// registers' statuses and each row's outcome, with every scale's link scripted by its address.
+#include "batch/batch_win32.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/result_text.h"
+
+namespace {
+
+// What each address does: "ok", "refuse" (the connect), "fail" (every send after the first is
+// refused twice), "reject1" (register 1 is passed over).
+std::map<std::string, std::string> behaviour;
+std::mutex linkMutex;
+std::map<int, std::string> connections;  // handle -> address
+int nextConnection = 1;
+
+int __cdecl ScriptConnect(const char* ip, int, const wchar_t*, int) {
+  std::lock_guard<std::mutex> lock(linkMutex);
+  if (behaviour[ip] == "refuse") return 0;
+  connections[nextConnection] = ip;
+  return nextConnection++;
+}
+
+int __cdecl ScriptClose(int, const wchar_t*) { return 1; }
+
+int __cdecl ScriptSend(int connection, const char* data, int, const wchar_t*, int) {
+  std::string what;
+  {
+    std::lock_guard<std::mutex> lock(linkMutex);
+    what = behaviour[connections[connection]];
+  }
+  const char k = data[8];  // the registers carry their number here
+  if (what == "fail" && k != '0') return 0;
+  if (what == "reject1" && k == '1') return -2;
+  return 1;
+}
+
+LinkBindStatus BindScript(LinkLibrary* link) {
+  *link = LinkLibrary{};
+  link->ClientConnectEx2 = &ScriptConnect;
+  link->ClientCloseEx2 = &ScriptClose;
+  link->SendRegisterEx2 = &ScriptSend;
+  return kLinkBound;
+}
+
+LinkBindStatus BindNothing(LinkLibrary* link) {
+  *link = LinkLibrary{};
+  return kLinkLibraryMissing;
+}
+
+struct RecordingSink : ProgressSink {
+  std::mutex mutex;
+  std::map<int, int> outcomes;  // row -> result
+  std::map<int, int> sent;      // row -> last sent count
+  void ShowSent(int row, int sentCount, int registerCount) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(registerCount, 3);
+    sent[row] = sentCount;
+  }
+  void ShowOutcome(int row, SendResult result) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(outcomes.count(row), 0u) << "row " << row << " ends once";
+    outcomes[row] = result;
+  }
+};
+
+std::set<std::string> Split(const std::string& text) {
+  std::set<std::string> parts;
+  std::istringstream in(text);
+  std::string part;
+  while (std::getline(in, part, ';')) parts.insert(part);
+  return parts;
+}
+
+struct Scales {
+  std::vector<std::wstring> ips;
+  std::vector<_Scale> records;
+  explicit Scales(const std::vector<const wchar_t*>& addresses) {
+    for (const wchar_t* a : addresses) ips.push_back(a);
+    for (std::wstring& ip : ips) records.push_back(_Scale{1, &ip[0], 3001, 3000, nullptr, nullptr, nullptr, 2, nullptr});
+  }
+};
+
+struct BatchRun {
+  char resultText[kResultTextSize] = {};
+  ProcessLock lock;
+  RecordingSink sink;
+  std::vector<_Register> registers = std::vector<_Register>(3);
+
+  void Run(Scales& scales, LinkBinder bind) {
+    for (size_t k = 0; k < registers.size(); ++k) {
+      std::memset(&registers[k], 0, sizeof registers[k]);
+      std::snprintf(registers[k].data, sizeof registers[k].data, "xxxxxxxx%d", static_cast<int>(k));
+    }
+    Batch batch;
+    batch.scales = scales.records.data();
+    batch.scaleCount = static_cast<int>(scales.records.size());
+    batch.registers = registers.data();
+    batch.registerCount = 3;
+    batch.sink = &sink;
+    batch.bindLink = bind;
+    batch.resultText = resultText;
+    batch.resultLock = &lock;
+    RunBatch(batch, 0, 0);
+  }
+};
+
+TEST(RunBatch, RecordsEveryScalesOutcomeInTheResultTextTheStatusesAndItsRow) {
+  behaviour = {{"10.0.0.1", "ok"}, {"10.0.0.2", "refuse"}, {"10.0.0.3", "fail"}, {"10.0.0.4", "reject1"}};
+  Scales scales({L"10.0.0.1", L"10.0.0.2", L"10.0.0.3", L"10.0.0.4"});
+  BatchRun run;
+  run.Run(scales, &BindScript);
+  EXPECT_EQ(Split(run.resultText), (std::set<std::string>{"10.0.0.2", "10.0.0.3"})) << run.resultText;
+  for (const _Register& r : run.registers) EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(run.sink.outcomes, (std::map<int, int>{{0, kSendOk}, {1, kSendConnectFailed}, {2, kSendFailed}, {3, kSendOk}}));
+  EXPECT_EQ(run.sink.sent, (std::map<int, int>{{0, 3}, {2, 1}, {3, 2}}));
+}
+
+TEST(RunBatch, ARegisterNoScaleAcceptedKeepsItsStatus) {
+  behaviour = {{"10.0.0.5", "reject1"}, {"10.0.0.6", "reject1"}};
+  Scales scales({L"10.0.0.5", L"10.0.0.6"});
+  BatchRun run;
+  run.Run(scales, &BindScript);
+  EXPECT_STREQ(run.resultText, "OK");
+  EXPECT_EQ(run.registers[0].status, 1);
+  EXPECT_EQ(run.registers[1].status, 0);
+  EXPECT_EQ(run.registers[2].status, 1);
+}
+
+TEST(RunBatch, ALinkLibraryThatCannotBeBoundMakesTheWholeTextNoWirox) {
+  Scales scales({L"10.0.0.7", L"10.0.0.8"});
+  BatchRun run;
+  run.Run(scales, &BindNothing);
+  EXPECT_STREQ(run.resultText, "No wirox.dll");
+  EXPECT_EQ(run.sink.outcomes, (std::map<int, int>{{0, kSendNoLink}, {1, kSendNoLink}}));
+}
+
+}  // namespace
