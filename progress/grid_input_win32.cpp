@@ -4,7 +4,7 @@
 
 #include "progress/grid_hit_test_win32.h"
 #include "progress/grid_model.h"
-#include "progress/grid_scroll_win32.h"
+#include "progress/grid_win32.h"
 #include "progress/grid_window_calls_win32.h"
 
 namespace {

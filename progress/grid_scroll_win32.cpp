@@ -4,6 +4,7 @@
 
 #include "progress/grid_layout_win32.h"
 #include "progress/grid_model.h"
+#include "progress/grid_win32.h"
 
 namespace {
 

@@ -8,7 +8,3 @@ void OnGridHorizontalScroll(HWND window, int request);
 void OnGridVerticalScroll(HWND window, int request);
 // One page up or down per wheel message, whatever the delta.
 void OnGridWheel(HWND window, int delta);
-
-// Scrolls vertically as little as needed for row `row` to show whole, after bringing the bars up
-// to date with the rows; nothing for a row out of range. Window thread only; repaints.
-void ScrollRowIntoView(HWND window, int row);

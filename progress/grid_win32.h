@@ -32,6 +32,11 @@ void ResizeGrid();
 // than the grid's it only marks the grid changed (the timer does it).
 void UpdateScrollBars(HWND window);
 
+// Scrolls `window` vertically as little as needed for row `row` to show whole, after bringing
+// the bars up to date with the rows; nothing for a row out of range. Window thread only;
+// repaints.
+void ScrollRowIntoView(HWND window, int row);
+
 // The header cell of `column` in content coordinates. False (rect unchanged) without a record or
 // for a column out of range.
 bool GetHeaderCellRect(HWND window, int column, RECT& rect);

@@ -50,6 +50,12 @@ void AddProgressColumns() {
     SetColumn(c, LoadMessage(kColumns[c].messageId), kColumns[c].width);
 }
 
+int ProgressColumnsWidth() {
+  int width = 0;
+  for (const ColumnSpec& column : kColumns) width += column.width;
+  return width;
+}
+
 void AddScaleRow(const _Scale& s, int registerCount) {
   wchar_t cells[kColumnCount][64];
   std::swprintf(cells[kMasterAddressColumn], 64, L"%02d", s.MasterAddress);

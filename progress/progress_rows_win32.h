@@ -13,6 +13,8 @@ const COLORREF kColorFailed = 0x000000FF;
 
 // The grid's seven column titles and widths.
 void AddProgressColumns();
+// The widths of the seven columns together.
+int ProgressColumnsWidth();
 
 // Adds the row of `scale`, showing 0 of `registerCount` registers sent.
 void AddScaleRow(const _Scale& scale, int registerCount);

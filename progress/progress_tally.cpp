@@ -38,10 +38,34 @@ ProgressCounts ProgressTally::Read() const {
   return counts;
 }
 
-int ProgressTally::FirstRedRow() const {
+bool ProgressTally::Failed(int row) const {
+  RowEnd end = ends_[row].load(std::memory_order_relaxed);
+  return end == RowEnd::kFailed || end == RowEnd::kNoLink;
+}
+
+int ProgressTally::FirstFailedRow() const {
   for (int r = 0; r < rows_; ++r)
-    if (ends_[r].load(std::memory_order_relaxed) == RowEnd::kFailed) return r;
+    if (Failed(r)) return r;
   return -1;
+}
+
+int ProgressTally::LastFailedRow() const {
+  for (int r = rows_ - 1; r >= 0; --r)
+    if (Failed(r)) return r;
+  return -1;
+}
+
+void TallyingSink::ShowSent(int row, int sentCount, int registerCount) {
+  tally_.Sent(row, sentCount);
+  shown_.ShowSent(row, sentCount, registerCount);
+}
+
+void TallyingSink::ShowOutcome(int row, SendResult result) {
+  RowEnd end = RowEnd::kFailed;
+  if (result == kSendOk) end = RowEnd::kOk;
+  if (result == kSendNoLink) end = RowEnd::kNoLink;
+  tally_.Ended(row, end);
+  shown_.ShowOutcome(row, result);
 }
 
 WideString FillNumbers(const WideChar* pattern, const long long* values, int count) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "core/progress_sink.h"
 #include "core/wide_text.h"
 
 // How a row ended, as far as the summary is concerned.
@@ -32,14 +33,29 @@ class ProgressTally {
   void Ended(int row, RowEnd end);
 
   ProgressCounts Read() const;
-  // The first row that ended red, or -1.
-  int FirstRedRow() const;
+  // The first and the last row that ended without success, or -1.
+  int FirstFailedRow() const;
+  int LastFailedRow() const;
 
  private:
+  bool Failed(int row) const;
+
   int rows_;
   int registerCount_;
   std::unique_ptr<std::atomic<int>[]> sent_;
   std::unique_ptr<std::atomic<RowEnd>[]> ends_;
+};
+
+// Passes every report on to another sink and counts it in a tally on the way.
+class TallyingSink : public ProgressSink {
+ public:
+  TallyingSink(ProgressSink& shown, ProgressTally& tally) : shown_(shown), tally_(tally) {}
+  void ShowSent(int row, int sentCount, int registerCount) override;
+  void ShowOutcome(int row, SendResult result) override;
+
+ private:
+  ProgressSink& shown_;
+  ProgressTally& tally_;
 };
 
 typedef std::basic_string<WideChar> WideString;

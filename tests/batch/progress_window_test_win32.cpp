@@ -135,11 +135,25 @@ struct ProgressWindow : ::testing::Test {
   void TearDown() override { EXPECT_FALSE(windowRunning.load()); }
 };
 
+bool BarShown(HWND window, DWORD bar) { return (GetWindowLongW(window, GWL_STYLE) & bar) != 0; }
+
+// The grid's outer rectangle lies within the window's client area, scroll bars and all.
+bool GridInsideWindow(HWND window) {
+  RECT client, grid;
+  GetClientRect(window, &client);
+  MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+  GetWindowRect(GridWindow(), &grid);
+  RECT both;
+  IntersectRect(&both, &client, &grid);
+  return EqualRect(&both, &grid) != 0;
+}
+
 TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
   struct Case {
     int scales;
-    int height;
-  } cases[] = {{1, 88}, {30, 610}, {31, 610}};
+    bool scrolls;  // more rows than the window shows whole
+  } cases[] = {{1, false}, {30, false}, {31, false}, {40, true}};
+  int heightOf30 = 0;
   for (const Case& c : cases) {
     std::vector<std::string> ips;
     for (int i = 0; i < c.scales; ++i) ips.push_back("127.0.3." + std::to_string(120 + i) + "0");
@@ -150,8 +164,12 @@ TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
     HWND window = ShownWindow();
     RECT rect;
     GetWindowRect(window, &rect);
-    EXPECT_EQ(rect.right - rect.left, 695) << c.scales;
-    EXPECT_EQ(rect.bottom - rect.top, c.height) << c.scales;
+    if (c.scales == 30) heightOf30 = rect.bottom - rect.top;
+    if (c.scales > 30) EXPECT_EQ(rect.bottom - rect.top, heightOf30) << "no taller from 30 scales on";
+    Sleep(150);  // the grid's scroll bars follow at its timer's tick
+    EXPECT_TRUE(GridInsideWindow(window)) << c.scales;
+    EXPECT_FALSE(BarShown(GridWindow(), WS_HSCROLL)) << c.scales << ": every column shows whole";
+    EXPECT_EQ(BarShown(GridWindow(), WS_VSCROLL), c.scrolls) << c.scales;
     EXPECT_EQ(Cell(0, 0), L"07");
     EXPECT_EQ(Cell(1, 0), L"127.0.3.119.ext");
     EXPECT_EQ(Cell(2, 0), L" 3001");
@@ -324,6 +342,98 @@ TEST_F(ProgressWindow, NoLinkLibraryMakesEveryRowBlue) {
   SetEnvironmentVariableA("BX_NO_LINK_CHILD", nullptr);
   EXPECT_EQ(run.exitCode, 0u) << run.out;
   EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
+}
+
+
+// The summary line under the grid, as the window shows it.
+std::wstring Summary() {
+  HWND line = FindWindowExW(ShownWindow(), nullptr, L"STATIC", nullptr);
+  if (!line) return L"<none>";
+  wchar_t text[200] = {};
+  GetWindowTextW(line, text, 200);
+  return text;
+}
+
+// The vertical position of the grid, and where row `row`'s middle is in its client area then.
+int RowMiddle(int row) {
+  RECT first;
+  if (!GetFirstRowRect(GridWindow(), first)) return -1;
+  int pitch = first.bottom - first.top - 1;
+  return (first.top + first.bottom) / 2 + row * pitch - GetScrollPos(GridWindow(), SB_VERT);
+}
+
+// The window's titles come from the Chinese table (the message lookup's locale), and so does
+// the summary line.
+TEST_F(ProgressWindow, TheSummaryCountsScalesAndRegistersFromStartToEnd) {
+  SimServer sim;
+  ASSERT_EQ(StartScales(sim, {"127.0.3.111:3000", "127.0.3.112:3000:delay=150"}), "");
+  Scales scales({"127.0.3.111", "127.0.3.112"});
+  Batch batch(scales, 10, 1, -1);
+  ASSERT_TRUE(WaitFor([] { return ShownWindow() && RowsShown() == 2; }, 10000));
+  // At the start nothing has finished; the first registers may be out already.
+  ASSERT_TRUE(WaitFor([] { return Summary() != L""; }, 2000));
+  const std::wstring start = Summary();
+  int sent = -1;
+  EXPECT_EQ(swscanf(start.c_str(), L"已完成 0 / 2 台秤，失败 0 台；已发送 %d / 20 条记录", &sent), 1)
+      << Narrow(start);
+  EXPECT_LT(sent, 20);
+
+  // Midway: the quick scale is done, the slow one still sending.
+  ASSERT_TRUE(WaitFor([] { return Summary().find(L"已完成 1 / 2 台秤") == 0; }, 10000)) << Narrow(Summary());
+  sent = -1;
+  EXPECT_EQ(swscanf(Summary().c_str(), L"已完成 1 / 2 台秤，失败 0 台；已发送 %d / 20 条记录", &sent), 1)
+      << Narrow(Summary());
+  EXPECT_GE(sent, 10);
+  EXPECT_LT(sent, 20);
+
+  ASSERT_TRUE(WaitFor([] { return AllRowsEnded(2); }, 20000));
+  EXPECT_TRUE(WaitFor([] { return Summary() == L"已完成 2 / 2 台秤，失败 0 台；已发送 20 / 20 条记录"; }, 2000))
+      << Narrow(Summary());
+  CloseAsAUserWould(ShownWindow());
+  EXPECT_EQ(batch.Result(), "OK");
+}
+
+// A store of 40 scales whose last two fail: at the end the window must not look all green.
+TEST_F(ProgressWindow, FortyScalesEndShowingTheFailedRowsAndSayingSo) {
+  std::vector<std::string> served, ips;
+  for (int i = 1; i <= 40; ++i) {
+    ips.push_back("127.0.4." + std::to_string(i));
+    if (i <= 38) served.push_back(ips.back() + ":3000");
+  }
+  SimServer sim;
+  ASSERT_EQ(StartScales(sim, served), "");
+  Scales scales(ips);
+  Batch batch(scales, 3, 1, -1);
+  ASSERT_TRUE(WaitFor([] { return ShownWindow() && RowsShown() == 40; }, 10000));
+  HWND window = ShownWindow();
+  ASSERT_TRUE(WaitFor([] { return AllRowsEnded(40); }, 30000));
+  const std::wstring end = L"已完成 40 / 40 台秤，失败 2 台（2 行红色）；已发送 114 / 120 条记录";
+  ASSERT_TRUE(WaitFor([&] { return Summary() == end; }, 5000)) << Narrow(Summary());
+  // The view has gone down to the failed rows, which show red on screen.
+  ASSERT_TRUE(WaitFor([] { return GetScrollPos(GridWindow(), SB_VERT) > 0; }, 2000));
+  Sleep(150);
+  Capture grid = Capture::FromScreen(GridWindow());
+  for (int row : {38, 39}) EXPECT_EQ(grid.At(3, RowMiddle(row)), RGB(255, 0, 0)) << "row " << row;
+  EXPECT_EQ(grid.At(3, RowMiddle(37)), RGB(0, 255, 0));
+  EXPECT_TRUE(GridInsideWindow(window)) << "the vertical bar is inside the window";
+  EXPECT_TRUE(BarShown(GridWindow(), WS_VSCROLL));
+  EXPECT_TRUE(Capture::WholeWindow(window).SavePng(ShotPath("progress-window-40-scales.png")));
+
+  // The keys reach the grid without a click: Home goes back to the top, End to the bottom.
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui));
+  EXPECT_EQ(gui.hwndFocus, GridWindow());
+  SendMessageW(gui.hwndFocus, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(GetScrollPos(GridWindow(), SB_VERT), 0);
+  SendMessageW(gui.hwndFocus, WM_KEYDOWN, VK_END, 0);
+  EXPECT_GT(GetScrollPos(GridWindow(), SB_VERT), 0);
+  EXPECT_EQ(Capture::FromScreen(GridWindow()).At(3, RowMiddle(39)), RGB(255, 0, 0));
+
+  CloseAsAUserWould(window);
+  std::string result = batch.Result();
+  EXPECT_NE(result.find("127.0.4.39"), std::string::npos) << result;
+  EXPECT_NE(result.find("127.0.4.40"), std::string::npos) << result;
 }
 
 }  // namespace

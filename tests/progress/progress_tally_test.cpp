@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,7 +18,8 @@ TEST(ProgressTally, CountsWhatTheRowsReport) {
   ProgressCounts start = tally.Read();
   EXPECT_EQ(SummaryText(start, kPlain.c_str(), kWithRed.c_str()),
             Wide("0 of 4 finished, 0 failed; 0 of 40 sent"));
-  EXPECT_EQ(tally.FirstRedRow(), -1);
+  EXPECT_EQ(tally.FirstFailedRow(), -1);
+  EXPECT_EQ(tally.LastFailedRow(), -1);
 
   tally.Sent(0, 10);
   tally.Ended(0, RowEnd::kOk);
@@ -32,13 +34,15 @@ TEST(ProgressTally, CountsWhatTheRowsReport) {
   EXPECT_EQ(SummaryText(tally.Read(), kPlain.c_str(), kWithRed.c_str()),
             Wide("2 of 4 finished, 1 failed; 14 of 40 sent"))
       << "a missing link library leaves no red row";
+  EXPECT_EQ(tally.FirstFailedRow(), 3);
   tally.Ended(2, RowEnd::kFailed);
   tally.Ended(1, RowEnd::kFailed);
   ProgressCounts end = tally.Read();
   EXPECT_EQ(end.red, 2);
   EXPECT_EQ(SummaryText(end, kPlain.c_str(), kWithRed.c_str()),
             Wide("4 of 4 finished, 3 failed, 2 red; 14 of 40 sent"));
-  EXPECT_EQ(tally.FirstRedRow(), 1);
+  EXPECT_EQ(tally.FirstFailedRow(), 1);
+  EXPECT_EQ(tally.LastFailedRow(), 3);
 }
 
 TEST(ProgressTally, ManyWorkersAtOnce) {
@@ -61,7 +65,36 @@ TEST(ProgressTally, ManyWorkersAtOnce) {
   EXPECT_EQ(end.sent, static_cast<long long>(rows) * registers);
   EXPECT_EQ(end.finished, rows);
   EXPECT_EQ(end.red, rows / 8);
-  EXPECT_EQ(tally.FirstRedRow(), 5);
+  EXPECT_EQ(tally.FirstFailedRow(), 5);
+  EXPECT_EQ(tally.LastFailedRow(), 61);
+}
+
+// Records what reaches it, as the window's rows would show it.
+struct RecordingSink : ProgressSink {
+  std::vector<std::pair<int, int>> sent;
+  std::vector<std::pair<int, SendResult>> outcomes;
+  void ShowSent(int row, int sentCount, int) override { sent.emplace_back(row, sentCount); }
+  void ShowOutcome(int row, SendResult result) override { outcomes.emplace_back(row, result); }
+};
+
+TEST(TallyingSink, CountsEveryOutcomeAndPassesEachReportOn) {
+  RecordingSink rows;
+  ProgressTally tally(4, 2);
+  TallyingSink sink(rows, tally);
+  sink.ShowSent(0, 2, 2);
+  sink.ShowOutcome(0, kSendOk);
+  sink.ShowOutcome(1, kSendNoLink);
+  sink.ShowSent(2, 1, 2);
+  sink.ShowOutcome(2, kSendFailed);
+  sink.ShowOutcome(3, kSendConnectFailed);
+  ProgressCounts counts = tally.Read();
+  EXPECT_EQ(counts.finished, 4);
+  EXPECT_EQ(counts.failed, 3);
+  EXPECT_EQ(counts.red, 2) << "sending and connection failures are red, a missing library is not";
+  EXPECT_EQ(counts.sent, 3);
+  EXPECT_EQ(rows.sent, (std::vector<std::pair<int, int>>{{0, 2}, {2, 1}}));
+  EXPECT_EQ(rows.outcomes.size(), 4u);
+  EXPECT_EQ(tally.FirstFailedRow(), 1);
 }
 
 TEST(FillNumbers, PutsTheValuesInOrder) {
