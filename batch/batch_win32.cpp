@@ -36,22 +36,48 @@ void RecordFailure(Batch& batch, int rc, const _Scale& scale) {
   }
 }
 
+int OutcomeOf(SendResult rc) {
+  switch (rc) {
+    case kSendOk: return BRONTELIX_OUTCOME_SENT;
+    case kSendNoLink: return BRONTELIX_OUTCOME_NO_LINK;
+    case kSendConnectFailed: return BRONTELIX_OUTCOME_CONNECT_FAILED;
+    case kSendFailed: break;
+  }
+  return BRONTELIX_OUTCOME_SEND_FAILED;
+}
+
+// Called with the result lock held.
+void RecordOutcome(Batch& batch, int row, SendResult rc, const TransferCounts& counts,
+                   ULONGLONG startMs) {
+  if (!batch.outcomes) return;
+  _ScaleOutcome& slot = batch.outcomes[row];
+  slot.outcome = OutcomeOf(rc);
+  slot.accepted = counts.accepted;
+  slot.passedOver = counts.passedOver;
+  slot.total = batch.registerCount;
+  slot.milliseconds = static_cast<int>(GetTickCount64() - startMs);
+}
+
 DWORD WINAPI ScaleWorker(LPVOID parameter) {
+  const ULONGLONG startMs = GetTickCount64();
   Worker* worker = static_cast<Worker*>(parameter);
   Batch& batch = *worker->batch;
   const _Scale& scale = batch.scales[worker->row];
+  TransferCounts counts;
   try {
     // The registers are shared read-only; this scale's acceptances are kept apart.
     std::vector<std::uint8_t> accepted(static_cast<size_t>(batch.registerCount), 0);
     RegisterBlock block{batch.registers, batch.registerCount, false, &accepted};
-    int rc = SendToScale(batch.bindLink, scale, block, *batch.sink, &worker->row);
+    SendResult rc = SendToScale(batch.bindLink, scale, block, *batch.sink, &worker->row, &counts);
     ProcessLockGuard guard(*batch.resultLock);
     for (int k = 0; k < batch.registerCount; ++k)
       if (accepted[k]) batch.registers[k].status = 1;
     RecordFailure(batch, rc, scale);
+    RecordOutcome(batch, worker->row, rc, counts, startMs);
   } catch (...) {
     ProcessLockGuard guard(*batch.resultLock);
     RecordFailure(batch, kSendFailed, scale);
+    RecordOutcome(batch, worker->row, kSendFailed, counts, startMs);
   }
   return 1;
 }

@@ -23,6 +23,9 @@ struct Batch {
   // to record into it.
   char* resultText = nullptr;
   ProcessLock* resultLock = nullptr;
+  // One slot per scale (or null): each worker writes its scale's outcome there under the lock.
+  // Slots of scales whose worker never ran keep what they held.
+  _ScaleOutcome* outcomes = nullptr;
 };
 
 // Runs the batch: shows the progress window when `showWindow` is nonzero and none is open,

@@ -40,3 +40,11 @@ static_assert(offsetof(_Item, number9) == 36, "");
 static_assert(offsetof(_Item, digitC) == 40, "");
 static_assert(offsetof(_Item, text) == 44, "");
 #endif
+
+static_assert(sizeof(_ScaleOutcome) == 24, "_ScaleOutcome is 24 bytes");
+static_assert(offsetof(_ScaleOutcome, size) == 0, "");
+static_assert(offsetof(_ScaleOutcome, outcome) == 4, "");
+static_assert(offsetof(_ScaleOutcome, accepted) == 8, "");
+static_assert(offsetof(_ScaleOutcome, passedOver) == 12, "");
+static_assert(offsetof(_ScaleOutcome, total) == 16, "");
+static_assert(offsetof(_ScaleOutcome, milliseconds) == 20, "");

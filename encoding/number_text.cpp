@@ -1,9 +1,13 @@
 // Number reading and printf-style writing for the register fields (see number_text.h).
 #include "encoding/number_text.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
+
+// How close to a whole number of hundredths a product must lie to be taken as that number.
+constexpr double kPriceUlps = 4.0;
 
 bool IsCSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -54,10 +58,18 @@ std::string PrintfUnsigned(std::uint32_t value, int width) { return Padded(false
 
 std::int32_t PriceHundredths(double price) {
   // The library's Windows build does its floating point in SSE2 (see CMakeLists.txt), so this
-  // product is rounded to double precision exactly as the price rule says.
+  // product is rounded to double precision the same way on every machine.
   const double product = price * 100.0;
   // Written so that NaN fails the test as well.
   if (!(product > -2147483649.0 && product < 2147483648.0))
     return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(product);
+  // A price written with two decimals is never a whole number of hundredths in binary: 1.15 x
+  // 100.0 is 114.99999999999999. Within a few units in the last place of a whole number, that
+  // number is meant; anything farther from it has more decimals and is cut toward zero.
+  const double whole = std::nearbyint(product);
+  const double unit = std::nextafter(std::fabs(whole), HUGE_VAL) - std::fabs(whole);
+  const double hundredths = std::fabs(product - whole) <= kPriceUlps * unit ? whole : std::trunc(product);
+  if (!(hundredths >= -2147483648.0 && hundredths <= 2147483647.0))
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(hundredths);
 }

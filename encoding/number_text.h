@@ -17,6 +17,7 @@ std::string PrintfSigned(std::int32_t value, int width);
 // The whole text of printf "%0<width>u".
 std::string PrintfUnsigned(std::uint32_t value, int width);
 
-// price x 100.0 in double precision, truncated toward zero; INT32_MIN when the product lies
-// outside the 32-bit range or is NaN.
+// price x 100.0 in double precision: the whole number it lies within a few units in the last
+// place of (so every price with two decimals is exact), else truncated toward zero; INT32_MIN
+// when the product lies outside the 32-bit range or is NaN.
 std::int32_t PriceHundredths(double price);

@@ -5,24 +5,6 @@
 
 namespace {
 
-// The values of a line, one after the other.
-class ValueCursor {
- public:
-  explicit ValueCursor(const WideChar* line) : at_(line) {}
-
-  bool Next(const WideChar** value, std::size_t* length) {
-    while (*at_ == ',') ++at_;
-    if (*at_ == 0) return false;
-    *value = at_;
-    while (*at_ != 0 && *at_ != ',') ++at_;
-    *length = static_cast<std::size_t>(at_ - *value);
-    return true;
-  }
-
- private:
-  const WideChar* at_;
-};
-
 WideChar* CopyCut(WideChar* area, const WideChar* value, std::size_t length, std::size_t most) {
   if (length > most) length = most;
   for (std::size_t i = 0; i < length; ++i) area[i] = value[i];
@@ -38,8 +20,27 @@ std::size_t BeforeFirstCr(const WideChar* value, std::size_t length) {
 
 }  // namespace
 
+bool ItemValueCursor::Next(const WideChar** value, std::size_t* length) {
+  while (*at_ == ',') ++at_;
+  if (*at_ == 0) return false;
+  *value = at_;
+  while (*at_ != 0 && *at_ != ',') ++at_;
+  *length = static_cast<std::size_t>(at_ - *value);
+  return true;
+}
+
+ItemLineKind ClassifyItemLine(const WideChar* line) {
+  ItemLineKind kind = ItemLineKind::NoValue;
+  for (; *line; ++line) {
+    if (*line == ',') continue;
+    if (!IsItemSpace(*line)) return ItemLineKind::Item;
+    kind = ItemLineKind::Blank;
+  }
+  return kind;
+}
+
 bool ItemLineParse(const WideChar* line, _Item* item, WideChar* texts) {
-  ValueCursor values(line);
+  ItemValueCursor values(line);
   const WideChar* value;
   std::size_t length;
   if (!values.Next(&value, &length)) return false;

@@ -7,10 +7,12 @@
 #include "files/items_source.h"
 #include "core/wide_text.h"
 
-// Reads every line of `source` as one item and returns the number of lines, or 0 when a line
-// holds no value at all. Both arrays are handed out in *items and *textBlock (kItemBlockUnits
-// characters per item), also when the result is 0; the caller releases them with ItemsRelease.
-// When the source cannot be read or memory runs out, the result is 0 and both are null.
+// Reads every line of `source` (in whatever encoding it comes, see items_encoding.h) as one item
+// and returns the number of items, or 0 when a line holds no value at all. A blank line (white
+// space and commas only) is no item and takes no slot. Both arrays are handed out in *items and
+// *textBlock (kItemBlockUnits characters per line), also when the result is 0; the caller
+// releases them with ItemsRelease. When the source cannot be read, fails on any pass, or memory
+// runs out, the result is 0 and both are null.
 int ItemsRead(const ItemsSource& source, _Item** items, WideChar** textBlock);
 
 // Releases what ItemsRead handed out; null pointers are ignored.

@@ -11,18 +11,18 @@ namespace {
 // A value never exceeds the line buffer; longer input is read as cut there.
 const std::size_t kLongestValue = 1200;
 
-bool IsSpace(WideChar c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
 bool IsAsciiDigit(WideChar c) { return c >= '0' && c <= '9'; }
 
 // Skips white space and a sign; true for a minus.
 bool SkipSpaceAndSign(const WideChar* value, std::size_t length, std::size_t* at) {
-  while (*at < length && IsSpace(value[*at])) ++*at;
+  while (*at < length && IsItemSpace(value[*at])) ++*at;
   if (*at < length && (value[*at] == '+' || value[*at] == '-')) return value[(*at)++] == '-';
   return false;
 }
 
 }  // namespace
+
+bool IsItemSpace(WideChar c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 int ReadInteger(const WideChar* value, std::size_t length) {
   std::size_t at = 0;

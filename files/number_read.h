@@ -5,6 +5,9 @@
 #include <cstddef>
 #include "core/wide_text.h"
 
+// Space, tab, CR, LF, vertical tab, form feed: the white space that number reading skips.
+bool IsItemSpace(WideChar c);
+
 // Optional white space, an optional sign, decimal digits of any script; clamped to 32 bits.
 int ReadInteger(const WideChar* value, std::size_t length);
 

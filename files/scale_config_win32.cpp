@@ -18,7 +18,6 @@ void ReadProfileText(void*, const wchar_t* section, const wchar_t* key, wchar_t*
 
 }  // namespace
 
-ScaleConfig ReadScaleConfig() {
-  const ProfileSource profile{nullptr, ReadProfileInt, ReadProfileText};
-  return BuildScaleConfig(profile);
-}
+ProfileSource ScalesFileProfile() { return ProfileSource{nullptr, ReadProfileInt, ReadProfileText}; }
+
+ScaleConfig ReadScaleConfig() { return BuildScaleConfig(ScalesFileProfile()); }

@@ -60,7 +60,7 @@ typedef struct _Register {
 typedef struct _Item {
   int code;                 /* article code, 6 digits */
   int section;              /* 3 digits */
-  double price;             /* sent in hundredths, truncated */
+  double price;             /* sent in hundredths: exact to the cent, more decimals truncated */
   BrontelixChar* name;      /* article name */
   int digitA;
   int number4;
@@ -87,6 +87,38 @@ char* BRONTELIX_STDCALL RegistersSend(_Scale* scales, int scaleCount, _Register*
  * options), brontelixItems.txt (UTF-16 items, one per line), and writes the result text and
  * CR LF to brontelixResults.txt. Returns the result text. */
 char* BRONTELIX_CDECL DataSend(void);
+
+/* What happened at one scale of the last batch (ItemsSend, RegistersSend or DataSend), read with
+ * ScaleOutcomeGet after the batch has returned. */
+#define BRONTELIX_OUTCOME_NOT_STARTED     0  /* the scale's worker never ran */
+#define BRONTELIX_OUTCOME_SENT            1  /* "OK": connected, sent, closed */
+#define BRONTELIX_OUTCOME_CONNECT_FAILED  2  /* "CONN_ERROR" */
+#define BRONTELIX_OUTCOME_SEND_FAILED     3  /* "SEND_ERROR" */
+#define BRONTELIX_OUTCOME_NO_LINK         4  /* "No wirox.dll" */
+
+typedef struct _ScaleOutcome {
+  int size;                 /* sizeof(_ScaleOutcome) (24), set by the host before the call */
+  int outcome;              /* BRONTELIX_OUTCOME_* */
+  int accepted;             /* registers the scale accepted */
+  int passedOver;           /* registers passed over after the scale refused them */
+  int total;                /* registers of the batch */
+  int milliseconds;         /* time the scale took, from its worker's start to its end */
+} _ScaleOutcome;
+
+/* Number of scales of the last batch (ItemsSend, RegistersSend, DataSend); 0 before the first.
+ * A DataSend that sent nothing leaves 0 as well. */
+int BRONTELIX_STDCALL ScaleOutcomeCount(void);
+
+/* Fills *outcome for the scale at `position` (0-based, the order of the batch's scale array;
+ * for DataSend the order of the sections in brontelixScales.ini). Returns 1; 0 when position is
+ * out of range, outcome is NULL or outcome->size < 24. A later version may grow the record; it
+ * then fills only `size` bytes of what the host passed. Call it after the batch has returned. */
+int BRONTELIX_STDCALL ScaleOutcomeGet(int position, _ScaleOutcome* outcome);
+
+/* ScaleRegistersSend (below, for C++) is exported under its C++ decorated name only. A C host
+ * binds it at run time: (ScaleRegistersSendProc)GetProcAddress(dll, BRONTELIX_SCALE_REGISTERS_SEND_EXPORT). */
+typedef int(BRONTELIX_STDCALL* ScaleRegistersSendProc)(_Scale* scale, _Register* registers, int registerCount, int* index);
+#define BRONTELIX_SCALE_REGISTERS_SEND_EXPORT "?ScaleRegistersSend@@YGHPAU_Scale@@QAU_Register@@HPAH@Z"
 
 #ifdef __cplusplus
 }

@@ -20,6 +20,7 @@ char* Run(_Scale* scales, int scaleCount, const _Item* items, _Register* registe
     batch.sink = &rows;
     batch.resultText = resultText;
     batch.resultLock = &resultLock;
+    batch.outcomes = ScaleOutcomesReset(scaleCount, count);
     RunBatch(batch, showWindow, closeTime);
   } catch (...) {
     // Nothing may reach the host as an exception; what the batch recorded stands.

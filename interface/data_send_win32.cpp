@@ -49,7 +49,10 @@ extern "C" char* __cdecl DataSend() {
   } catch (...) {
     // Nothing may reach the host; what a batch recorded stands.
   }
-  if (!started) ResultTextClear(resultText);
+  if (!started) {
+    ResultTextClear(resultText);
+    ScaleOutcomesReset(0, 0);
+  }
   ResultsFileWrite(resultText);
   return resultText;
 }

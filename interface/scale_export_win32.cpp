@@ -8,7 +8,7 @@ int __stdcall ScaleRegistersSend(_Scale* scale, _Register* const registers, int 
   try {
     RegisterBlock block{registers, registerCount > 0 ? registerCount : 0, true, nullptr};
     GridProgressRows rows;
-    return SendToScale(&BindWirox, *scale, block, rows, index);
+    return SendToScale(&BindWirox, *scale, block, rows, index, nullptr);
   } catch (...) {
     return kSendFailed;  // nothing may reach the host as an exception
   }

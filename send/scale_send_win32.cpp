@@ -53,7 +53,10 @@ void Report(const Mensajes& messages, int messageId) {
 }  // namespace
 
 SendResult SendToScale(LinkBinder bind, const _Scale& scale, const RegisterBlock& block,
-                       ProgressSink& sink, const int* row) {
+                       ProgressSink& sink, const int* row, TransferCounts* counts) {
+  TransferCounts own;
+  if (!counts) counts = &own;
+  *counts = TransferCounts{};
   Mensajes messages;
   LinkLibrary link;
   switch (bind(&link)) {
@@ -87,7 +90,7 @@ SendResult SendToScale(LinkBinder bind, const _Scale& scale, const RegisterBlock
   LinkCalls calls{&context, &Connect, &Send};
   ProgressContext progressContext{&sink, row, block.count};
   TransferProgress progress{&progressContext, &ShowProgress};
-  int result = TransferRegisters(calls, &connection, target, block, progress);
+  int result = TransferRegisters(calls, &connection, target, block, progress, counts);
 
   Sleep(kPauseBeforeCloseMs);
   link.ClientCloseEx2(connection, scale.LogsPath);

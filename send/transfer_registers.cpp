@@ -37,8 +37,9 @@ void StampRegister(char* data, int masterAddress, int group) {
 }
 
 int TransferRegisters(const LinkCalls& link, int* connection, const TransferTarget& target,
-                      const RegisterBlock& block, const TransferProgress& progress) {
-  int sent = 0;
+                      const RegisterBlock& block, const TransferProgress& progress,
+                      TransferCounts* counts) {
+  *counts = TransferCounts{};
   char own[kRegisterDataSize];
   for (int k = 0; k < block.count; ++k) {
     _Register& reg = block.registers[k];
@@ -55,12 +56,15 @@ int TransferRegisters(const LinkCalls& link, int* connection, const TransferTarg
           reg.status = 1;
         else
           (*block.accepted)[k] = 1;
-        ++sent;
-        if (progress.accepted) progress.accepted(progress.context, sent);
+        ++counts->accepted;
+        if (progress.accepted) progress.accepted(progress.context, counts->accepted);
         break;
       }
       if (outcome == kFailed) return 0;
-      if (outcome == kPassedOver) break;
+      if (outcome == kPassedOver) {
+        ++counts->passedOver;
+        break;
+      }
       // The connection is lost: one reconnect attempt; the old connection is not closed.
       if (reconnects == kMaxReconnectsPerRegister) return 0;
       ++reconnects;

@@ -39,6 +39,12 @@ struct TransferProgress {
   void (*accepted)(void* context, int sentCount);
 };
 
+// What the loop counted of its block.
+struct TransferCounts {
+  int accepted = 0;
+  int passedOver = 0;  // refused by the scale for good (rejected, unknown), and left behind
+};
+
 // A register is sent again after at most this many successive successful reconnects; then the
 // transfer fails rather than loop forever against a scale that drops every attempt.
 enum { kMaxReconnectsPerRegister = 3 };
@@ -48,6 +54,8 @@ enum { kMaxReconnectsPerRegister = 3 };
 void StampRegister(char* data, int masterAddress, int group);
 
 // Returns 1 when the end of the block was reached, 0 when sending failed. `connection` may be
-// replaced by a reconnect (with whatever value the reconnect gave).
+// replaced by a reconnect (with whatever value the reconnect gave). `counts` gets what was
+// accepted and passed over up to the end or the failure.
 int TransferRegisters(const LinkCalls& link, int* connection, const TransferTarget& target,
-                      const RegisterBlock& block, const TransferProgress& progress);
+                      const RegisterBlock& block, const TransferProgress& progress,
+                      TransferCounts* counts);

@@ -1,43 +1,120 @@
 // brontelix: the command-line host of Brontelix.dll, for scripts and scheduled tasks.
-// `brontelix send [--dir DIR]` runs the file-driven batch in DIR; `brontelix --help` explains it.
+// `brontelix send` runs the file-driven batch, `check` reads its files as the batch will and says
+// what is wrong with them, `encode` prints the registers the batch would build.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "encoding/register_layouts.h"
+#include "files/items_file_win32.h"
+#include "tools/check_win32.h"
 #include "tools/command_line.h"
 #include "tools/console_win32.h"
 #include "tools/data_send_binding_win32.h"
 #include "tools/help_text.h"
+#include "tools/register_fields.h"
 #include "tools/send_outcome.h"
+#include "tools/send_report_win32.h"
 #include "tools/send_setup_win32.h"
 
 namespace {
 
-int Send(const std::wstring& dir) {
-  // The tool's folder is found before the current folder changes, and the DLL is bound by it.
+const char* LayoutName(RegisterLayout layout) { return layout == RegisterLayout::L2 ? "L2" : "AG"; }
+
+bool EnterFolder(const std::wstring& dir) {
+  if (dir.empty() || SetCurrentDirectoryW(dir.c_str())) return true;
+  WriteErrorLine(L"cannot open the folder " + dir);
+  return false;
+}
+
+int Check(const Command& command) {
+  if (!EnterFolder(command.dir)) return kExitNothingSent;
+  const FolderCheck check = CheckFolder();
+  WriteProblems(STD_OUTPUT_HANDLE, check.problems);
+  WriteUtf8Line(STD_OUTPUT_HANDLE, std::to_string(check.items) + " items for " +
+                                       std::to_string(check.scales) + " scales in the " +
+                                       LayoutName(check.layout) + " layout; " +
+                                       ProblemCounts(check.problems));
+  return check.problems.Errors() > 0 ? kExitNothingSent : kExitOk;
+}
+
+int Encode(const Command& command) {
+  if (!EnterFolder(command.dir)) return kExitNothingSent;
+  RegisterLayout layout = LayoutForCodePage(GetACP());
+  if (command.layout == LayoutChoice::AG) layout = RegisterLayout::AG;
+  if (command.layout == LayoutChoice::L2) layout = RegisterLayout::L2;
+  _Item* items = nullptr;
+  WideChar* texts = nullptr;
+  const int count = ItemsFileRead(&items, &texts);
+  for (int k = 0; k < count; ++k) {
+    const _Register reg = MakeRegister(layout, items[k]);
+    if (command.fields)
+      WriteUtf8Line(STD_OUTPUT_HANDLE, RegisterFields(reg));
+    else
+      WriteBytes(STD_OUTPUT_HANDLE, RegisterText(reg) + "\r\n");
+  }
+  ItemsRelease(items, texts);
+  if (count > 0) return kExitOk;
+  WriteErrorLine(L"brontelixItems.txt yields no items; 'brontelix check' says why");
+  return kExitNothingSent;
+}
+
+// The whole file, or nothing when it cannot be read (a folder of that name, for one).
+std::string ReadResultsFile() {
+  HANDLE file = CreateFileW(L".\\brontelixResults.txt", GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  std::string bytes;
+  char chunk[1024];
+  DWORD got = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+// A report with no scales, so that a report of an earlier run never reads as this one's.
+void ReportNothingSent(const std::wstring& report) {
+  if (!report.empty()) WriteReportFile(report, {});
+}
+
+int Send(const Command& command) {
+  // The tool's folder is found before the current folder changes, and the DLL is bound by it; a
+  // relative report file is where the caller stands, not in the data folder.
   const std::wstring toolFolder = ToolFolder();
-  if (!dir.empty() && !SetCurrentDirectoryW(dir.c_str())) {
-    WriteErrorLine(L"cannot open the folder " + dir);
+  const std::wstring report = command.report.empty() ? L"" : FullPath(command.report);
+  if (!EnterFolder(command.dir)) return kExitNothingSent;
+  const FolderCheck check = CheckFolder();
+  WriteProblems(STD_ERROR_HANDLE, check.problems);
+  if (check.problems.Errors() > 0 && !command.force) {
+    WriteErrorLine(L"nothing sent: the files have errors (brontelix send --force sends anyway)");
+    ReportNothingSent(report);
     return kExitNothingSent;
   }
   DataSendBinding binding;
   std::wstring error;
   if (!BindDataSend(toolFolder, &binding, &error)) {
     WriteErrorLine(error);
+    ReportNothingSent(report);
     return kExitNothingSent;
   }
   const SendSetup setup = ReadSendSetup();
-  const std::wstring warning = AddressWarning(setup);
-  if (!warning.empty()) WriteErrorLine(warning);
-
   const std::string result = binding.dataSend();  // copied before the library goes
+  const std::vector<ScaleReportRow> rows = ReadReportRows(binding);
   UnbindDataSend(&binding);
 
   WriteBytes(STD_OUTPUT_HANDLE, result + "\r\n");
+  PrintReport(rows, result, command.quiet);
   const std::wstring explanation = SendExplanation(result, setup);
   if (!explanation.empty()) WriteErrorLine(explanation);
-  return SendExitCode(result, setup);
+  int exitCode = SendExitCode(result, setup);
+  const bool sent = exitCode != kExitNothingSent;
+  if (!report.empty() && !WriteReportFile(report, rows) && sent) exitCode = kExitResultsUnread;
+  if (ResultsFileHolds(ReadResultsFile(), result)) return exitCode;
+  WriteErrorLine(L"brontelixResults.txt does not hold the result text (the folder is not writable,"
+                 L" or a folder has that name): a host reading it sees an older result");
+  return sent ? kExitResultsUnread : exitCode;
 }
 
 }  // namespace
@@ -50,7 +127,11 @@ int wmain(int argc, wchar_t** argv) {
       WriteText(STD_OUTPUT_HANDLE, kHelpText);
       return kExitOk;
     case CommandKind::Send:
-      return Send(command.dir);
+      return Send(command);
+    case CommandKind::Check:
+      return Check(command);
+    case CommandKind::Encode:
+      return Encode(command);
     case CommandKind::Mistake:
       break;
   }

@@ -20,25 +20,72 @@ std::wstring Folder(std::wstring dir) {
   return dir;
 }
 
-Command ParseSend(const std::vector<std::wstring>& args) {
+// Whether args[*i] is option `name`, as "--name VALUE" or "--name=VALUE". When it is, `*value`
+// is what follows (moving *i past a separate value) and `*missing` says that nothing did.
+bool ValueOption(const std::vector<std::wstring>& args, std::size_t* i, const std::wstring& name,
+                 std::wstring* value, bool* missing) {
+  const std::wstring& arg = args[*i];
+  *missing = false;
+  if (arg == name) {
+    if (*i + 1 >= args.size()) {
+      *missing = true;
+      return true;
+    }
+    *value = args[++*i];
+    return true;
+  }
+  if (arg.compare(0, name.size() + 1, name + L"=") != 0) return false;
+  *value = arg.substr(name.size() + 1);
+  return true;
+}
+
+// The options of one command; `dir` for all of them, the others where they belong.
+Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
   Command c;
-  c.kind = CommandKind::Send;
+  c.kind = kind;
   bool haveDir = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::wstring& arg = args[i];
-    std::wstring dir;
     if (IsHelp(arg)) {
       c.kind = CommandKind::Help;
       return c;
-    } else if (arg == L"--dir") {
-      if (i + 1 >= args.size()) return Mistake(L"--dir wants a folder");
-      dir = Folder(args[++i]);
-    } else if (arg.compare(0, 6, L"--dir=") == 0) {
-      dir = Folder(arg.substr(6));
-    } else {
-      return Mistake(L"unexpected argument '" + arg + L"'");
     }
-    if (dir.empty()) return Mistake(L"--dir wants a folder");
+    if (kind == CommandKind::Send && arg == L"--force") {
+      c.force = true;
+      continue;
+    }
+    if (kind == CommandKind::Send && arg == L"--quiet") {
+      c.quiet = true;
+      continue;
+    }
+    std::wstring value;
+    bool missing = false;
+    if (kind == CommandKind::Send && ValueOption(args, &i, L"--report", &value, &missing)) {
+      if (missing || value.empty()) return Mistake(L"--report wants a file");
+      if (!c.report.empty()) return Mistake(L"--report given twice");
+      c.report = value;
+      continue;
+    }
+    if (kind == CommandKind::Encode && arg == L"--fields") {
+      c.fields = true;
+      continue;
+    }
+    if (kind == CommandKind::Encode && ValueOption(args, &i, L"--layout", &value, &missing)) {
+      if (missing) return Mistake(L"--layout wants ag or l2");
+      const std::wstring& layout = value;
+      if (layout == L"ag" || layout == L"AG") {
+        c.layout = LayoutChoice::AG;
+      } else if (layout == L"l2" || layout == L"L2") {
+        c.layout = LayoutChoice::L2;
+      } else {
+        return Mistake(L"--layout wants ag or l2, not '" + layout + L"'");
+      }
+      continue;
+    }
+    if (!ValueOption(args, &i, L"--dir", &value, &missing))
+      return Mistake(L"unexpected argument '" + arg + L"'");
+    const std::wstring dir = Folder(value);
+    if (missing || dir.empty()) return Mistake(L"--dir wants a folder");
     if (haveDir) return Mistake(L"--dir given twice");
     haveDir = true;
     c.dir = dir;
@@ -55,6 +102,8 @@ Command ParseCommandLine(const std::vector<std::wstring>& args) {
     c.kind = CommandKind::Help;
     return c;
   }
-  if (args[0] == L"send") return ParseSend(args);
+  if (args[0] == L"send") return ParseCommand(CommandKind::Send, args);
+  if (args[0] == L"check") return ParseCommand(CommandKind::Check, args);
+  if (args[0] == L"encode") return ParseCommand(CommandKind::Encode, args);
   return Mistake(L"unknown command '" + args[0] + L"'");
 }

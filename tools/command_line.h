@@ -5,11 +5,19 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { Help, Send, Mistake };
+enum class CommandKind { Help, Send, Check, Encode, Mistake };
+
+// The layout `brontelix encode` builds: the one of this system's code page unless asked.
+enum class LayoutChoice { CodePage, AG, L2 };
 
 struct Command {
   CommandKind kind = CommandKind::Mistake;
-  std::wstring dir;      // Send: the folder of the three files; empty for the current folder
+  std::wstring dir;      // Send, Check, Encode: the folder of the files; empty for the current one
+  bool force = false;    // Send: sends although the check found errors
+  std::wstring report;   // Send: the file for the per-scale CSV report; empty for none
+  bool quiet = false;    // Send: prints the result text alone
+  LayoutChoice layout = LayoutChoice::CodePage;  // Encode
+  bool fields = false;   // Encode: field by field instead of the 130 characters
   std::wstring mistake;  // Mistake: what is wrong, for the error line
 };
 

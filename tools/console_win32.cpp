@@ -17,14 +17,14 @@ void WriteText(DWORD stream, const std::string& text) {
   WriteBytes(stream, bytes);
 }
 
-void WriteErrorLine(const std::wstring& text) {
-  const std::wstring line = L"brontelix: " + text + L"\r\n";
-  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-  if (err == nullptr || err == INVALID_HANDLE_VALUE) return;
+void WriteLine(DWORD stream, const std::wstring& text) {
+  const std::wstring line = text + L"\r\n";
+  HANDLE out = GetStdHandle(stream);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
   DWORD mode = 0;
   DWORD written = 0;
-  if (GetConsoleMode(err, &mode)) {
-    WriteConsoleW(err, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  if (GetConsoleMode(out, &mode)) {
+    WriteConsoleW(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     return;
   }
   const int n = WideCharToMultiByte(CP_ACP, 0, line.data(), static_cast<int>(line.size()), nullptr, 0,
@@ -32,5 +32,14 @@ void WriteErrorLine(const std::wstring& text) {
   std::string bytes(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
   if (n > 0)
     WideCharToMultiByte(CP_ACP, 0, line.data(), static_cast<int>(line.size()), &bytes[0], n, nullptr, nullptr);
-  WriteFile(err, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
+
+void WriteUtf8Line(DWORD stream, const std::string& text) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+  WriteLine(stream, wide);
+}
+
+void WriteErrorLine(const std::wstring& text) { WriteLine(STD_ERROR_HANDLE, L"brontelix: " + text); }

@@ -12,5 +12,11 @@ void WriteBytes(DWORD stream, const std::string& bytes);
 // Writes `text` with every LF as CR LF, the line end of Windows consoles and scripts.
 void WriteText(DWORD stream, const std::string& text);
 
+// Writes `text` and CR LF to `stream`: to a console as it is, else in the ANSI code page.
+void WriteLine(DWORD stream, const std::wstring& text);
+
+// The same for UTF-8 text.
+void WriteUtf8Line(DWORD stream, const std::string& text);
+
 // Writes "brontelix: ", `text` and CR LF to the standard error output.
 void WriteErrorLine(const std::wstring& text);

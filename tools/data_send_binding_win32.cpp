@@ -9,6 +9,11 @@
 
 namespace {
 
+template <typename T>
+T Look(HMODULE module, const char* name) {
+  return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
 // From here on, DLLs named without a path come from the tool's folder and the system only, so
 // the DLL's own run-time load of wirox.dll takes the one beside the tool and never one planted
 // beside the data files. Looked up, because Windows 7 has it only with an update; the empty DLL
@@ -53,15 +58,30 @@ bool BindDataSend(const std::wstring& folder, DataSendBinding* binding, std::wst
     *error = L"cannot load " + path + L" (error " + std::to_wstring(GetLastError()) + L")";
     return false;
   }
-  FARPROC found = GetProcAddress(module, "DataSend");
-  if (!found) {
+  binding->dataSend = Look<DataSendFn>(module, "DataSend");
+  if (!binding->dataSend) {
     FreeLibrary(module);
+    *binding = DataSendBinding{};
     *error = path + L" has no DataSend";
     return false;
   }
   binding->module = module;
-  binding->dataSend = reinterpret_cast<DataSendFn>(reinterpret_cast<void*>(found));
+  binding->outcomeCount = Look<ScaleOutcomeCountFn>(module, "ScaleOutcomeCount");
+  binding->outcomeGet = Look<ScaleOutcomeGetFn>(module, "ScaleOutcomeGet");
   return true;
+}
+
+std::vector<_ScaleOutcome> ReadScaleOutcomes(const DataSendBinding& binding) {
+  std::vector<_ScaleOutcome> outcomes;
+  if (!binding.outcomeCount || !binding.outcomeGet) return outcomes;
+  const int count = binding.outcomeCount();
+  for (int i = 0; i < count; ++i) {
+    _ScaleOutcome o = {};
+    o.size = sizeof o;
+    if (!binding.outcomeGet(i, &o)) break;
+    outcomes.push_back(o);
+  }
+  return outcomes;
 }
 
 void UnbindDataSend(DataSendBinding* binding) {

@@ -5,12 +5,19 @@
 
 #include <windows.h>
 #include <string>
+#include <vector>
+#include "include/brontelix.h"
 
-typedef char*(__cdecl* DataSendFn)();
+typedef decltype(&DataSend) DataSendFn;
+typedef decltype(&ScaleOutcomeCount) ScaleOutcomeCountFn;
+typedef decltype(&ScaleOutcomeGet) ScaleOutcomeGetFn;
 
 struct DataSendBinding {
   HMODULE module = nullptr;
   DataSendFn dataSend = nullptr;
+  // Null for a library older than the per-scale outcomes.
+  ScaleOutcomeCountFn outcomeCount = nullptr;
+  ScaleOutcomeGetFn outcomeGet = nullptr;
 };
 
 // The folder of the running executable, with a trailing "\"; empty when it cannot be found.
@@ -19,5 +26,8 @@ std::wstring ToolFolder();
 // Loads `folder` + "Brontelix.dll" and finds DataSend. On failure says why in `*error`, leaves
 // nothing loaded and returns false.
 bool BindDataSend(const std::wstring& folder, DataSendBinding* binding, std::wstring* error);
+
+// Every scale's outcome of the last batch, in the batch's order; empty without the exports.
+std::vector<_ScaleOutcome> ReadScaleOutcomes(const DataSendBinding& binding);
 
 void UnbindDataSend(DataSendBinding* binding);

@@ -1,7 +1,5 @@
 #include "tools/send_outcome.h"
 
-#include <cstdio>
-
 namespace {
 
 const char kOk[] = "OK";
@@ -9,12 +7,6 @@ const char kNoLink[] = "No wirox.dll";
 
 // A send could have happened: then an empty text is a failure of scales without an address.
 bool MayHaveSent(const SendSetup& setup) { return setup.scaleCount > 0 && setup.itemsReadable; }
-
-std::wstring SectionName(int number) {
-  wchar_t name[32];
-  std::swprintf(name, sizeof name / sizeof name[0], L"scale%02d", number);
-  return name;
-}
 
 }  // namespace
 
@@ -36,11 +28,6 @@ std::wstring SendExplanation(const std::string& resultText, const SendSetup& set
   return L"nothing sent: brontelixItems.txt holds no items, or another program has it open for writing";
 }
 
-std::wstring AddressWarning(const SendSetup& setup) {
-  if (setup.scaleCount <= 0 || setup.scalesWithoutAddress == 0) return L"";
-  const std::wstring first = SectionName(setup.firstScaleWithoutAddress);
-  if (setup.scalesWithoutAddress == 1)
-    return first + L" has no IpAddress: it cannot be reached, and its failure leaves no address in the result";
-  return first + L" and " + std::to_wstring(setup.scalesWithoutAddress - 1) +
-         L" more scales have no IpAddress: they cannot be reached, and their failures leave no address in the result";
+bool ResultsFileHolds(const std::string& fileBytes, const std::string& resultText) {
+  return fileBytes == resultText + "\r\n";
 }

@@ -11,7 +11,10 @@
 enum {
   kExitOk = 0,            // "OK": every scale took every item
   kExitScalesFailed = 1,  // some scales failed; the result text lists their addresses
-  kExitNothingSent = 2,   // "No wirox.dll", nothing to send, or the tool could not run the send
+  kExitNothingSent = 2,   // "No wirox.dll", nothing to send, the check found errors, or the tool
+                          // could not run the send
+  kExitResultsUnread = 3, // sent, but brontelixResults.txt does not hold the result text, or the
+                          // --report file could not be written
 };
 
 // The folder as the tool found it just before DataSend read it.
@@ -19,7 +22,6 @@ struct SendSetup {
   bool configPresent = false;        // brontelixScales.ini exists
   int scaleCount = 0;                // [config] scales
   int scalesWithoutAddress = 0;      // of scale sections 1..scaleCount, those with no IpAddress
-  int firstScaleWithoutAddress = 0;  // its number, 0 for none
   bool itemsPresent = false;         // brontelixItems.txt exists
   bool itemsReadable = false;        // it opens for reading and holds more than its mark
 };
@@ -30,5 +32,6 @@ int SendExitCode(const std::string& resultText, const SendSetup& setup);
 // give (the result text says it all).
 std::wstring SendExplanation(const std::string& resultText, const SendSetup& setup);
 
-// The warning about scales that cannot be reached for want of an address; empty when all have one.
-std::wstring AddressWarning(const SendSetup& setup);
+
+// Whether the results file, read back after the send, holds `resultText` and CR LF, nothing else.
+bool ResultsFileHolds(const std::string& fileBytes, const std::string& resultText);

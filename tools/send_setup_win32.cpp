@@ -8,11 +8,6 @@ namespace {
 const wchar_t kConfigFile[] = L".\\brontelixScales.ini";
 const wchar_t kItemsFile[] = L".\\brontelixItems.txt";
 
-bool IsFile(const wchar_t* name) {
-  const DWORD attributes = GetFileAttributesW(name);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Opened as DataSend opens it (no writer may hold it) and longer than the byte-order mark.
 bool ItemsReadable() {
   HANDLE file = CreateFileW(kItemsFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -26,9 +21,14 @@ bool ItemsReadable() {
 
 }  // namespace
 
+bool IsPlainFile(const wchar_t* name) {
+  const DWORD attributes = GetFileAttributesW(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 SendSetup ReadSendSetup() {
   SendSetup setup;
-  setup.configPresent = IsFile(kConfigFile);
+  setup.configPresent = IsPlainFile(kConfigFile);
   setup.scaleCount = static_cast<int>(GetPrivateProfileIntW(L"config", L"scales", 0, kConfigFile));
   for (int n = 1; n <= setup.scaleCount; ++n) {
     wchar_t section[32];
@@ -36,9 +36,9 @@ SendSetup ReadSendSetup() {
     wchar_t address[255] = L"";
     GetPrivateProfileStringW(section, L"IpAddress", L"", address, 255, kConfigFile);
     if (address[0] != L'\0') continue;
-    if (setup.scalesWithoutAddress++ == 0) setup.firstScaleWithoutAddress = n;
+    ++setup.scalesWithoutAddress;
   }
-  setup.itemsPresent = IsFile(kItemsFile);
+  setup.itemsPresent = IsPlainFile(kItemsFile);
   setup.itemsReadable = setup.itemsPresent && ItemsReadable();
   return setup;
 }

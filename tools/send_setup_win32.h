@@ -4,5 +4,8 @@
 
 #include "tools/send_outcome.h"
 
+// A file, not a folder, of that name exists.
+bool IsPlainFile(const wchar_t* name);
+
 // Reads the current folder.
 SendSetup ReadSendSetup();

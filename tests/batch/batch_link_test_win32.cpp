@@ -94,6 +94,7 @@ struct BatchRun {
   ProcessLock lock;
   RecordingSink sink;
   std::vector<_Register> registers = std::vector<_Register>(3);
+  std::vector<_ScaleOutcome> outcomes;
 
   void Run(Scales& scales, LinkBinder bind) {
     for (size_t k = 0; k < registers.size(); ++k) {
@@ -104,11 +105,13 @@ struct BatchRun {
     batch.scales = scales.records.data();
     batch.scaleCount = static_cast<int>(scales.records.size());
     batch.registers = registers.data();
-    batch.registerCount = 3;
+    batch.registerCount = static_cast<int>(registers.size());
     batch.sink = &sink;
     batch.bindLink = bind;
     batch.resultText = resultText;
     batch.resultLock = &lock;
+    outcomes.assign(scales.records.size(), _ScaleOutcome{24, -1, -1, -1, -1, -1});
+    batch.outcomes = outcomes.data();
     RunBatch(batch, 0, 0);
   }
 };
@@ -122,6 +125,29 @@ TEST(RunBatch, RecordsEveryScalesOutcomeInTheResultTextTheStatusesAndItsRow) {
   for (const _Register& r : run.registers) EXPECT_EQ(r.status, 1);
   EXPECT_EQ(run.sink.outcomes, (std::map<int, int>{{0, kSendOk}, {1, kSendConnectFailed}, {2, kSendFailed}, {3, kSendOk}}));
   EXPECT_EQ(run.sink.sent, (std::map<int, int>{{0, 3}, {2, 1}, {3, 2}}));
+
+  struct Expected {
+    int outcome, accepted, passedOver;
+    bool paused;  // connected, so the send waited before its close
+  } expected[] = {
+      {BRONTELIX_OUTCOME_SENT, 3, 0, true},
+      {BRONTELIX_OUTCOME_CONNECT_FAILED, 0, 0, false},
+      {BRONTELIX_OUTCOME_SEND_FAILED, 1, 0, true},
+      {BRONTELIX_OUTCOME_SENT, 2, 1, true},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const _ScaleOutcome& got = run.outcomes[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got.size, 24) << "the batch leaves the size alone";
+    EXPECT_EQ(got.outcome, expected[i].outcome);
+    EXPECT_EQ(got.accepted, expected[i].accepted);
+    EXPECT_EQ(got.passedOver, expected[i].passedOver);
+    EXPECT_EQ(got.total, 3);
+    if (expected[i].paused)
+      EXPECT_GE(got.milliseconds, 450);
+    else
+      EXPECT_LT(got.milliseconds, 450);
+  }
 }
 
 TEST(RunBatch, ARegisterNoScaleAcceptedKeepsItsStatus) {
@@ -141,6 +167,17 @@ TEST(RunBatch, ALinkLibraryThatCannotBeBoundMakesTheWholeTextNoWirox) {
   run.Run(scales, &BindNothing);
   EXPECT_STREQ(run.resultText, "No wirox.dll");
   EXPECT_EQ(run.sink.outcomes, (std::map<int, int>{{0, kSendNoLink}, {1, kSendNoLink}}));
+  for (const _ScaleOutcome& o : run.outcomes) EXPECT_EQ(o.outcome, BRONTELIX_OUTCOME_NO_LINK);
+}
+
+TEST(RunBatch, WithoutRegistersNoWorkerRunsAndTheSlotsKeepWhatTheyHeld) {
+  Scales scales({L"10.0.0.9"});
+  BatchRun run;
+  run.registers.clear();
+  run.Run(scales, &BindScript);
+  EXPECT_STREQ(run.resultText, "OK");
+  EXPECT_EQ(run.outcomes[0].outcome, -1);
+  EXPECT_TRUE(run.sink.outcomes.empty());
 }
 
 }  // namespace

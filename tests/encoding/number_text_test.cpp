@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -83,21 +84,26 @@ TEST(PrintfForms, AgreeWithTheCLibraryOverManyValues) {
   }
 }
 
-TEST(PriceHundredths, TruncatesTheDoubleProductTowardZero) {
+TEST(PriceHundredths, TwoDecimalsAreExactAndMoreDecimalsAreCutTowardZero) {
   const struct {
     double price;
     std::int32_t hundredths;
   } cases[] = {
       {12.5, 1250},
-      {1.15, 114},  // 1.15 x 100.0 is 114.99999999999999
-      {19.99, 1998},
-      {0.29, 28},
-      {4.35, 434},
+      {1.15, 115},  // 1.15 x 100.0 is 114.99999999999999
+      {19.99, 1999},
+      {0.29, 29},
+      {4.35, 435},
       {-1.23, -123},
+      {-1.15, -115},
+      {1.159, 115},  // more decimals: cut, not rounded
+      {19.995, 1999},
+      {1.1500001, 115},
+      {1.1499999, 114},
       {-0.009, 0},  // toward zero, not down
       {0.009, 0},
       {-0.999, -99},
-      {1234567.89, 123456788},
+      {1234567.89, 123456789},
       {0.0, 0},
       {-0.0, 0},
       {21474836.47, kMax},
@@ -112,6 +118,20 @@ TEST(PriceHundredths, TruncatesTheDoubleProductTowardZero) {
       {std::numeric_limits<double>::denorm_min(), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(PriceHundredths(c.price), c.hundredths) << "price " << c.price;
+}
+
+TEST(PriceHundredths, EveryPriceWithTwoDecimalsArrivesExactly) {
+  // As a host or the items file writes them: decimal text read to the nearest double.
+  int wrong = 0;
+  for (std::int32_t k = 0; k <= 999999; ++k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d.%02d", k / 100, k % 100);
+    const double price = std::strtod(text, nullptr);
+    if (PriceHundredths(price) != k || PriceHundredths(-price) != -k) {
+      if (++wrong <= 10) ADD_FAILURE() << text << " gives " << PriceHundredths(price);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

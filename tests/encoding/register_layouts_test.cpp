@@ -80,7 +80,7 @@ TEST(MakeRegisterL2, WholeRegisters) {
   c.date = const_cast<WideChar*>(BX_W("31.12.99"));
   const std::string expectedC = std::string("00L200M") + "000123" + "004" +
                                 std::string("\x00\x30", 2) + zhong18.substr(0, 34) + Zeros(12) +
-                                "987654321" + "1" + "311299" + "0250" + "0020" + "00000114" +
+                                "987654321" + "1" + "311299" + "0250" + "0020" + "00000115" +
                                 Zeros(25) + "3" + Zeros(8);
   _Item d = BaseItem();
   d.name = nullptr;
@@ -171,8 +171,12 @@ struct FieldCase {
 TEST(RegisterFields, PositionsAndCutting) {
   const FieldCase cases[] = {
       {"price 12.5", [](_Item& i) { i.price = 12.5; }, 88, "00001250", 14, "0001250"},
-      {"price 1.15", [](_Item& i) { i.price = 1.15; }, 88, "00000114", 14, "0000114"},
-      {"price 19.99", [](_Item& i) { i.price = 19.99; }, 88, "00001998", 14, "0001998"},
+      {"price 1.15", [](_Item& i) { i.price = 1.15; }, 88, "00000115", 14, "0000115"},
+      {"price 19.99", [](_Item& i) { i.price = 19.99; }, 88, "00001999", 14, "0001999"},
+      {"price 0.29", [](_Item& i) { i.price = 0.29; }, 88, "00000029", 14, "0000029"},
+      {"price -1.15", [](_Item& i) { i.price = -1.15; }, 88, "-0000115", 14, "-000115"},
+      {"price 1.159", [](_Item& i) { i.price = 1.159; }, 88, "00000115", 14, "0000115"},
+      {"price 19.995", [](_Item& i) { i.price = 19.995; }, 88, "00001999", 14, "0001999"},
       {"price -1.23", [](_Item& i) { i.price = -1.23; }, 88, "-0000123", 14, "-000123"},
       {"price 1234567.89", [](_Item& i) { i.price = 1234567.89; }, 88, "12345678", 14, "1234567"},
       {"price 30000000", [](_Item& i) { i.price = 30000000; }, 88, "-2147483", 14, "-214748"},

@@ -30,7 +30,14 @@ std::string Printed(const char* format, T value, std::size_t width) {
   return std::string(buf.data()).substr(0, width);
 }
 
-int Hundredths(double price) {
+// What a price must arrive as: a price made from whole hundredths is exactly them; any other
+// price in range is cut toward zero.
+struct Price {
+  double value;
+  int hundredths;
+};
+
+int Truncated(double price) {
   // The product is exact in extended precision, so storing it rounds it once, to double.
   volatile double product = price * 100.0;
   double whole = std::trunc(product);
@@ -53,12 +60,15 @@ class ItemMaker {
     }
   }
 
-  double Price() {
+  Price MakePrice() {
     switch (Below(6)) {
-      case 0: return std::nan("");
-      case 1: return (Below(2) ? 1 : -1) * std::numeric_limits<double>::infinity();
-      case 2: return std::uniform_real_distribution<double>(-1e12, 1e12)(random_);
-      default: return Between(-2000000000, 2000000000) / 100.0;
+      case 0: return Cut(std::nan(""));
+      case 1: return Cut((Below(2) ? 1 : -1) * std::numeric_limits<double>::infinity());
+      case 2: return Cut(std::uniform_real_distribution<double>(-1e12, 1e12)(random_));
+      default: {
+        const int hundredths = Between(-2000000000, 2000000000);
+        return {hundredths / 100.0, hundredths};
+      }
     }
   }
 
@@ -94,6 +104,8 @@ class ItemMaker {
   }
 
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  static Price Cut(double value) { return {value, Truncated(value)}; }
+
   int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
 
  private:
@@ -131,7 +143,8 @@ TEST(RegisterProperties, FieldsStayWhereTheTablesPutThem) {
     _Item item{};
     item.code = make.Int();
     item.section = make.Int();
-    item.price = make.Price();
+    const Price price = make.MakePrice();
+    item.price = price.value;
     item.name = name.data();
     item.digitA = make.Int();
     item.number4 = make.Int();
@@ -142,7 +155,7 @@ TEST(RegisterProperties, FieldsStayWhereTheTablesPutThem) {
     const std::string what = Describe(item);
     const DateField dateField = EncodeDate(item.date);
     const std::string dateText(dateField.data(), dateField.size());
-    const int hundredths = Hundredths(item.price);
+    const int hundredths = price.hundredths;
 
     _Register l2 = MakeRegisterL2(item);
     ASSERT_EQ(l2.status, 0) << what;

@@ -132,12 +132,6 @@ const LineCase kLineCases[] = {
     {"numbers stop at the line end",
      BX_W("7,8,9.5\r\n"),
      7, 8, 9.5, "(null)", 0, 0, "(null)", 0, 0, 0, "(null)"},
-    {"an empty line is an item with nothing set",
-     BX_W("\r\n"),
-     0, 0, 0.0, "(null)", 0, 0, "(null)", 0, 0, 0, "(null)"},
-    {"a line of only LF likewise",
-     BX_W("\n"),
-     0, 0, 0.0, "(null)", 0, 0, "(null)", 0, 0, 0, "(null)"},
     {"leading commas and runs of commas are one separator",
      BX_W(",,,9,,,8,,,\r\n"),
      9, 8, 0.0, "(null)", 0, 0, "(null)", 0, 0, 0, "(null)"},
@@ -193,13 +187,29 @@ TEST(ItemsRead, ALastLineWithoutLineEndCountsLikeAnyOther) {
   EXPECT_EQ(r.items[2].section, 0);
 }
 
-TEST(ItemsRead, WithoutTheMarkTheFirstCharacterIsLost) {
+TEST(ItemsRead, WithoutTheMarkNothingIsLost) {
   ReadResult r;
   Read(ItemsFileBytes(BX_W("12,3\r\n45,6\r\n"), false), &r);
   ASSERT_EQ(r.count, 2);
-  EXPECT_EQ(r.items[0].code, 2);
+  EXPECT_EQ(r.items[0].code, 12);
   EXPECT_EQ(r.items[0].section, 3);
   EXPECT_EQ(r.items[1].code, 45);
+}
+
+TEST(ItemsRead, BlankLinesAreNoItems) {
+  ReadResult r;
+  Read(BX_W("\r\n1,a\r\n\r\n  , ,\t\r\n\n2,b\r\n\r\n ,"), &r);
+  ASSERT_EQ(r.count, 2);
+  EXPECT_EQ(r.items[0].code, 1);
+  EXPECT_EQ(r.items[1].code, 2);
+  EXPECT_EQ(r.items[1].section, 0);
+  EXPECT_EQ(r.items[0].name, nullptr);
+  for (const WideChar* blank : {BX_W("\r\n"), BX_W("\n"), BX_W(" ,\t,\r\n\r\n")}) {
+    ReadResult only;
+    Read(blank, &only);
+    EXPECT_EQ(only.count, 0) << Show(blank);
+    EXPECT_NE(only.items, nullptr) << Show(blank);
+  }
 }
 
 TEST(ItemsRead, EmptyFilesGiveNoItemsButBothArrays) {
@@ -208,7 +218,8 @@ TEST(ItemsRead, EmptyFilesGiveNoItemsButBothArrays) {
     std::vector<unsigned char> bytes;
   } cases[] = {
       {"no bytes", {}},
-      {"one byte", {0xFF}},
+      {"only the UTF-16 BE mark", {0xFE, 0xFF}},
+      {"only the UTF-8 mark", {0xEF, 0xBB, 0xBF}},
       {"only the mark", {0xFF, 0xFE}},
       {"the mark and an odd byte", {0xFF, 0xFE, '1'}},
   };
@@ -283,6 +294,26 @@ TEST(ItemsRead, AnOverlongLineIsOneItem) {
   EXPECT_EQ(r.items[1].code, 8);
   EXPECT_EQ(r.items[1].section, 0);
   EXPECT_EQ(r.items[2].code, 5);
+}
+
+TEST(ItemsRead, ASourceThatFailsOnAnyPassGivesNothing) {
+  // Rewound once to learn the encoding, once to count, once to parse.
+  MemoryItemsSource whole(ItemsFileBytes(kTwoLines));
+  _Item* items = nullptr;
+  WideChar* texts = nullptr;
+  EXPECT_EQ(ItemsRead(whole.source(), &items, &texts), 2);
+  ItemsRelease(items, texts);
+  ASSERT_EQ(whole.rewinds(), 3);
+  for (int pass = 1; pass <= 3; ++pass) {
+    SCOPED_TRACE("reads fail from pass " + std::to_string(pass));
+    MemoryItemsSource failing(ItemsFileBytes(kTwoLines));
+    failing.FailFromRewind(pass);
+    items = reinterpret_cast<_Item*>(1);
+    texts = reinterpret_cast<WideChar*>(1);
+    EXPECT_EQ(ItemsRead(failing.source(), &items, &texts), 0);
+    EXPECT_EQ(items, nullptr);
+    EXPECT_EQ(texts, nullptr);
+  }
 }
 
 TEST(ItemsRead, ASourceThatCannotStartOverIsNotRead) {

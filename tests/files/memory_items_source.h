@@ -29,8 +29,12 @@ class MemoryItemsSource {
                              bool canRewind = true)
       : bytes_(std::move(bytes)), chunk_(chunk), canRewind_(canRewind) {}
 
-  ItemsSource source() { return ItemsSource{this, Rewind, Read}; }
+  // Files in the ANSI code page are read by `ansi`; by default each byte is its own character.
+  ItemsSource source(AnsiLineDecoder ansi = nullptr) { return ItemsSource{this, Rewind, Read, ansi}; }
   int rewinds() const { return rewinds_; }
+  // Every read fails once the source has been rewound `rewinds` times: a file that breaks
+  // on that pass.
+  void FailFromRewind(int rewinds) { failFromRewind_ = rewinds; }
 
  private:
   static bool Rewind(void* context) {
@@ -40,12 +44,15 @@ class MemoryItemsSource {
     self->at_ = 0;
     return true;
   }
-  static std::size_t Read(void* context, unsigned char* buffer, std::size_t size) {
+  static bool Read(void* context, unsigned char* buffer, std::size_t size, std::size_t* got) {
     auto* self = static_cast<MemoryItemsSource*>(context);
+    *got = 0;
+    if (self->failFromRewind_ > 0 && self->rewinds_ >= self->failFromRewind_) return false;
     const std::size_t n = std::min({size, self->chunk_, self->bytes_.size() - self->at_});
     if (n) std::memcpy(buffer, self->bytes_.data() + self->at_, n);
     self->at_ += n;
-    return n;
+    *got = n;
+    return true;
   }
 
   std::vector<unsigned char> bytes_;
@@ -53,4 +60,5 @@ class MemoryItemsSource {
   bool canRewind_;
   std::size_t at_ = 0;
   int rewinds_ = 0;
+  int failFromRewind_ = 0;
 };

@@ -71,8 +71,9 @@ TEST_F(DataSendTest, SendsTheConfiguredScalesTheItemsOfTheFile) {
   ASSERT_EQ(batchCalls.size(), 1u);
   const BatchCall& call = batchCalls[0];
   EXPECT_EQ(call.addresses, (std::vector<std::wstring>{L"127.0.0.21", L"127.0.0.22"}));
-  EXPECT_EQ(call.codes, (std::vector<int>{1, 2, 0}));
-  EXPECT_EQ(call.names, (std::vector<std::wstring>{L"Tea\r\n", L"Rice\r\n", L"(null)"}));
+  // The blank last line is no item.
+  EXPECT_EQ(call.codes, (std::vector<int>{1, 2}));
+  EXPECT_EQ(call.names, (std::vector<std::wstring>{L"Tea\r\n", L"Rice\r\n"}));
   EXPECT_EQ(call.showWindow, 1);
   EXPECT_EQ(call.closeTime, -1);
   EXPECT_STREQ(resultText, "127.0.0.22");

@@ -12,10 +12,13 @@ TEST(Exports, EveryExportIsFoundByItsExactName) {
       "ItemsSend",
       "RegistersSend",
       "DataSend",
+      "ScaleOutcomeCount",
+      "ScaleOutcomeGet",
   };
   for (const char* name : names) EXPECT_NE(GetProcAddress(dll, name), nullptr) << name;
   // Decorated forms a MinGW build would otherwise leak must not be what hosts have to use.
-  const char* absent[] = {"ItemsSend@24", "_ItemsSend@24", "ScaleRegistersSend", "RegistersSend@24"};
+  const char* absent[] = {"ItemsSend@24", "_ItemsSend@24", "ScaleRegistersSend", "RegistersSend@24",
+                          "ScaleOutcomeGet@8"};
   for (const char* name : absent) EXPECT_EQ(GetProcAddress(dll, name), nullptr) << name;
   FreeLibrary(dll);
 }

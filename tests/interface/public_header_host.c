@@ -14,6 +14,8 @@ _Static_assert(offsetof(_Register, status) == 132, "_Register.status");
 _Static_assert(sizeof(_Item) == 48, "_Item");
 _Static_assert(offsetof(_Item, price) == 8, "_Item.price");
 _Static_assert(offsetof(_Item, text) == 44, "_Item.text");
+_Static_assert(sizeof(_ScaleOutcome) == 24, "_ScaleOutcome");
+_Static_assert(offsetof(_ScaleOutcome, milliseconds) == 20, "_ScaleOutcome.milliseconds");
 
 int main(void) {
   wchar_t dir[MAX_PATH];
@@ -31,6 +33,11 @@ int main(void) {
   if (ItemsSend(&scale, 0, NULL, 0, 0, 0) != text) return 12;
   const char* result = DataSend();
   if (result != text || result[0] != '\0') return 13;
+  /* Nothing was sent, so no scale has an outcome. */
+  _ScaleOutcome outcome;
+  memset(&outcome, 0, sizeof outcome);
+  outcome.size = sizeof outcome;
+  if (ScaleOutcomeCount() != 0 || ScaleOutcomeGet(0, &outcome) != 0) return 16;
 
   FILE* f = fopen("brontelixResults.txt", "rb");
   if (!f) return 14;

@@ -103,7 +103,7 @@ TEST(SendToScale, ReportsAndLinkCallsForEveryEnding) {
     RegisterBlock block{registers.data(), c.registers, true, nullptr};
     RecordingSink sink;
     const int row = 4;
-    EXPECT_EQ(SendToScale(&BindScript, scale, block, sink, &row), c.result);
+    EXPECT_EQ(SendToScale(&BindScript, scale, block, sink, &row, nullptr), c.result);
     EXPECT_EQ(script.calls, c.calls);
     EXPECT_EQ(sink.reports, c.reports);
   }
@@ -115,7 +115,7 @@ TEST(SendToScale, WithoutARowItReportsRowMinusOne) {
   _Scale scale = {1, ip, 3001, 3005, nullptr, nullptr, nullptr, 2, nullptr};
   RegisterBlock block{nullptr, 0, true, nullptr};
   RecordingSink sink;
-  EXPECT_EQ(SendToScale(&BindScript, scale, block, sink, nullptr), kSendConnectFailed);
+  EXPECT_EQ(SendToScale(&BindScript, scale, block, sink, nullptr, nullptr), kSendConnectFailed);
   EXPECT_EQ(sink.reports, std::vector<std::string>{"row -1 outcome -2"});
 }
 

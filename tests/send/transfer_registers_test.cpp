@@ -54,9 +54,11 @@ std::vector<_Register> MakeRegisters(int n) {
 
 const TransferTarget kTarget{7, 3, "127.0.0.5", 3000};
 
-int RunBlock(ScriptedLink& link, std::vector<_Register>& regs, int* connection) {
+int RunBlock(ScriptedLink& link, std::vector<_Register>& regs, int* connection,
+             TransferCounts* counts = nullptr) {
   RegisterBlock block{regs.data(), static_cast<int>(regs.size()), true, nullptr};
-  return TransferRegisters(link.Calls(), connection, kTarget, block, link.Progress());
+  TransferCounts own;
+  return TransferRegisters(link.Calls(), connection, kTarget, block, link.Progress(), counts ? counts : &own);
 }
 
 struct OutcomeCase {
@@ -69,22 +71,23 @@ struct OutcomeCase {
   int expectedSends;
   int expectedConnection;  // after the call; the first connection is 5
   std::vector<int> expectedProgress;
+  int expectedPassedOver;
 };
 
 TEST(TransferRegisters, OutcomesOfEachAnswer) {
   const OutcomeCase cases[] = {
-      {"all accepted", {}, {}, 3, 1, {1, 1, 1}, 3, 5, {1, 2, 3}},
-      {"failed attempt then accepted", {0}, {}, 1, 1, {1}, 2, 5, {1}},
-      {"-1 then accepted", {-1}, {}, 1, 1, {1}, 2, 5, {1}},
-      {"failed twice", {1, 0, -1}, {}, 3, 0, {1, 0, 0}, 3, 5, {1}},
-      {"lost, reconnected, accepted once", {-4}, {9}, 2, 1, {1, 1}, 3, 9, {1, 2}},
-      {"-3 and -5 are lost too", {-3, -5}, {9, 11}, 1, 1, {1}, 3, 11, {1}},
-      {"reconnect fails", {1, -4}, {-7}, 3, 0, {1, 0, 0}, 2, -7, {1}},
-      {"rejected second register passed over", {1, -2}, {}, 3, 1, {1, 0, 1}, 3, 5, {1, 2}},
-      {"-6 and unknown values passed over", {-6, 42}, {}, 3, 1, {0, 0, 1}, 3, 5, {1}},
-      {"repeat after a failed attempt that is rejected", {0, -2}, {}, 1, 1, {0}, 2, 5, {}},
-      {"lost on every attempt: bounded", {-4, -4, -4, -4, -4}, {9, 10, 11, 12}, 1, 0, {0}, 4, 11, {}},
-      {"no registers", {}, {}, 0, 1, {}, 0, 5, {}},
+      {"all accepted", {}, {}, 3, 1, {1, 1, 1}, 3, 5, {1, 2, 3}, 0},
+      {"failed attempt then accepted", {0}, {}, 1, 1, {1}, 2, 5, {1}, 0},
+      {"-1 then accepted", {-1}, {}, 1, 1, {1}, 2, 5, {1}, 0},
+      {"failed twice", {1, 0, -1}, {}, 3, 0, {1, 0, 0}, 3, 5, {1}, 0},
+      {"lost, reconnected, accepted once", {-4}, {9}, 2, 1, {1, 1}, 3, 9, {1, 2}, 0},
+      {"-3 and -5 are lost too", {-3, -5}, {9, 11}, 1, 1, {1}, 3, 11, {1}, 0},
+      {"reconnect fails", {1, -4}, {-7}, 3, 0, {1, 0, 0}, 2, -7, {1}, 0},
+      {"rejected second register passed over", {1, -2}, {}, 3, 1, {1, 0, 1}, 3, 5, {1, 2}, 1},
+      {"-6 and unknown values passed over", {-6, 42}, {}, 3, 1, {0, 0, 1}, 3, 5, {1}, 2},
+      {"repeat after a failed attempt that is rejected", {0, -2}, {}, 1, 1, {0}, 2, 5, {}, 1},
+      {"lost on every attempt: bounded", {-4, -4, -4, -4, -4}, {9, 10, 11, 12}, 1, 0, {0}, 4, 11, {}, 0},
+      {"no registers", {}, {}, 0, 1, {}, 0, 5, {}, 0},
   };
   for (const OutcomeCase& c : cases) {
     ScriptedLink link;
@@ -92,7 +95,10 @@ TEST(TransferRegisters, OutcomesOfEachAnswer) {
     link.connectResults = c.connectResults;
     std::vector<_Register> regs = MakeRegisters(c.registers);
     int connection = 5;
-    EXPECT_EQ(RunBlock(link, regs, &connection), c.expectedResult) << c.name;
+    TransferCounts counts;
+    EXPECT_EQ(RunBlock(link, regs, &connection, &counts), c.expectedResult) << c.name;
+    EXPECT_EQ(counts.accepted, c.expectedProgress.empty() ? 0 : c.expectedProgress.back()) << c.name;
+    EXPECT_EQ(counts.passedOver, c.expectedPassedOver) << c.name;
     std::vector<int> status;
     for (const _Register& r : regs) status.push_back(r.status);
     EXPECT_EQ(status, c.expectedStatus) << c.name;
@@ -143,7 +149,8 @@ TEST(TransferRegisters, SharedRegistersAreReadOnlyAndAcceptanceGoesToTheFlags) {
   std::vector<std::uint8_t> accepted(3, 0);
   RegisterBlock block{regs.data(), 3, false, &accepted};
   int connection = 5;
-  ASSERT_EQ(TransferRegisters(link.Calls(), &connection, kTarget, block, link.Progress()), 1);
+  TransferCounts counts;
+  ASSERT_EQ(TransferRegisters(link.Calls(), &connection, kTarget, block, link.Progress(), &counts), 1);
   EXPECT_EQ(accepted, (std::vector<std::uint8_t>{1, 0, 1}));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(std::memcmp(regs[i].data, before[i].data, kRegisterDataSize), 0) << i;

@@ -27,34 +27,45 @@ TEST(CliCommandLine, Table) {
     std::vector<std::wstring> args;
     CommandKind kind;
     std::wstring dir;      // Send
+    std::wstring report;   // Send
+    bool quiet;            // Send
     std::wstring mistake;  // Mistake: a part of the message
   };
   const Case cases[] = {
       // Help in every spelling, also after send.
-      {{L"--help"}, CommandKind::Help, L"", L""},
-      {{L"-h"}, CommandKind::Help, L"", L""},
-      {{L"/?"}, CommandKind::Help, L"", L""},
-      {{L"help"}, CommandKind::Help, L"", L""},
-      {{L"send", L"--help"}, CommandKind::Help, L"", L""},
-      {{L"send", L"--dir", L"x", L"-h"}, CommandKind::Help, L"", L""},
+      {{L"--help"}, CommandKind::Help, L"", L"", false, L""},
+      {{L"-h"}, CommandKind::Help, L"", L"", false, L""},
+      {{L"/?"}, CommandKind::Help, L"", L"", false, L""},
+      {{L"help"}, CommandKind::Help, L"", L"", false, L""},
+      {{L"send", L"--help"}, CommandKind::Help, L"", L"", false, L""},
+      {{L"send", L"--dir", L"x", L"-h"}, CommandKind::Help, L"", L"", false, L""},
       // Sends.
-      {{L"send"}, CommandKind::Send, L"", L""},
-      {{L"send", L"--dir", L"C:\\data"}, CommandKind::Send, L"C:\\data", L""},
-      {{L"send", L"--dir=C:\\data"}, CommandKind::Send, L"C:\\data", L""},
-      {{L"send", L"--dir", L"datos de a\u00F1o"}, CommandKind::Send, L"datos de a\u00F1o", L""},
+      {{L"send"}, CommandKind::Send, L"", L"", false, L""},
+      {{L"send", L"--dir", L"C:\\data"}, CommandKind::Send, L"C:\\data", L"", false, L""},
+      {{L"send", L"--dir=C:\\data"}, CommandKind::Send, L"C:\\data", L"", false, L""},
+      {{L"send", L"--dir", L"datos de a\u00F1o"}, CommandKind::Send, L"datos de a\u00F1o", L"", false, L""},
       // "C:\data\" as a batch file passes it: the quote escaped by the backslash stays in.
-      {{L"send", L"--dir", L"C:\\data\\\""}, CommandKind::Send, L"C:\\data\\", L""},
-      {{L"send", L"--dir=C:\\data\\\""}, CommandKind::Send, L"C:\\data\\", L""},
+      {{L"send", L"--dir", L"C:\\data\\\""}, CommandKind::Send, L"C:\\data\\", L"", false, L""},
+      {{L"send", L"--dir=C:\\data\\\""}, CommandKind::Send, L"C:\\data\\", L"", false, L""},
+      // The report and --quiet, in any order with --dir.
+      {{L"send", L"--report", L"out.csv"}, CommandKind::Send, L"", L"out.csv", false, L""},
+      {{L"send", L"--quiet", L"--report=C:\\reports\\out.csv", L"--dir", L"d"}, CommandKind::Send, L"d",
+       L"C:\\reports\\out.csv", true, L""},
+      {{L"send", L"--quiet"}, CommandKind::Send, L"", L"", true, L""},
       // Mistakes.
-      {{}, CommandKind::Mistake, L"", L"no command"},
-      {{L"Send"}, CommandKind::Mistake, L"", L"unknown command 'Send'"},
-      {{L"--dir", L"x"}, CommandKind::Mistake, L"", L"unknown command '--dir'"},
-      {{L"send", L"--dir"}, CommandKind::Mistake, L"", L"--dir wants a folder"},
-      {{L"send", L"--dir="}, CommandKind::Mistake, L"", L"--dir wants a folder"},
-      {{L"send", L"--dir", L"\""}, CommandKind::Mistake, L"", L"--dir wants a folder"},
-      {{L"send", L"--dir", L"a", L"--dir", L"b"}, CommandKind::Mistake, L"", L"--dir given twice"},
-      {{L"send", L"C:\\data"}, CommandKind::Mistake, L"", L"unexpected argument 'C:\\data'"},
-      {{L"send", L"--dir", L"a", L"extra"}, CommandKind::Mistake, L"", L"unexpected argument 'extra'"},
+      {{}, CommandKind::Mistake, L"", L"", false, L"no command"},
+      {{L"Send"}, CommandKind::Mistake, L"", L"", false, L"unknown command 'Send'"},
+      {{L"--dir", L"x"}, CommandKind::Mistake, L"", L"", false, L"unknown command '--dir'"},
+      {{L"send", L"--dir"}, CommandKind::Mistake, L"", L"", false, L"--dir wants a folder"},
+      {{L"send", L"--dir="}, CommandKind::Mistake, L"", L"", false, L"--dir wants a folder"},
+      {{L"send", L"--dir", L"\""}, CommandKind::Mistake, L"", L"", false, L"--dir wants a folder"},
+      {{L"send", L"--dir", L"a", L"--dir", L"b"}, CommandKind::Mistake, L"", L"", false, L"--dir given twice"},
+      {{L"send", L"C:\\data"}, CommandKind::Mistake, L"", L"", false, L"unexpected argument 'C:\\data'"},
+      {{L"send", L"--dir", L"a", L"extra"}, CommandKind::Mistake, L"", L"", false, L"unexpected argument 'extra'"},
+      {{L"send", L"--report"}, CommandKind::Mistake, L"", L"", false, L"--report wants a file"},
+      {{L"send", L"--report="}, CommandKind::Mistake, L"", L"", false, L"--report wants a file"},
+      {{L"send", L"--report", L"a", L"--report=b"}, CommandKind::Mistake, L"", L"", false, L"--report given twice"},
+      {{L"send", L"-q"}, CommandKind::Mistake, L"", L"", false, L"unexpected argument '-q'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("args:" + Show(c.args));
@@ -62,6 +73,8 @@ TEST(CliCommandLine, Table) {
     EXPECT_EQ(static_cast<int>(got.kind), static_cast<int>(c.kind));
     if (c.kind == CommandKind::Send) {
       EXPECT_TRUE(got.dir == c.dir) << Show({got.dir});
+      EXPECT_TRUE(got.report == c.report) << Show({got.report});
+      EXPECT_EQ(got.quiet, c.quiet);
     }
     if (c.kind == CommandKind::Mistake) {
       EXPECT_NE(got.mistake.find(c.mistake), std::wstring::npos) << Show({got.mistake});
@@ -74,7 +87,6 @@ SendSetup Folder(int scales, int withoutAddress, bool itemsReadable) {
   s.configPresent = true;
   s.scaleCount = scales;
   s.scalesWithoutAddress = withoutAddress;
-  s.firstScaleWithoutAddress = withoutAddress ? 2 : 0;
   s.itemsPresent = true;
   s.itemsReadable = itemsReadable;
   return s;
@@ -129,7 +141,7 @@ TEST(CliOutcome, ExplanationsSayWhyNothingWasSent) {
       {"No wirox.dll", Folder(2, 0, true), L"wirox.dll could not be loaded"},
       {"OK", Folder(2, 0, true), L""},
       {"10.0.0.2", Folder(2, 0, true), L""},
-      {"", Folder(2, 1, true), L""},  // a failure, told by the address warning
+      {"", Folder(2, 1, true), L""},  // a failure, told by the check
   };
   for (const Case& c : cases) {
     const std::wstring got = SendExplanation(c.result, c.setup);
@@ -140,12 +152,6 @@ TEST(CliOutcome, ExplanationsSayWhyNothingWasSent) {
       EXPECT_NE(got.find(c.part), std::wstring::npos);
     }
   }
-  EXPECT_TRUE(AddressWarning(Folder(2, 0, true)).empty());
-  EXPECT_TRUE(AddressWarning(Folder(0, 0, true)).empty());
-  EXPECT_EQ(AddressWarning(Folder(3, 1, true)).rfind(L"scale02 has no IpAddress", 0), 0u);
-  SendSetup many = Folder(100, 98, true);
-  many.firstScaleWithoutAddress = 1;
-  EXPECT_EQ(AddressWarning(many).rfind(L"scale01 and 97 more scales have no IpAddress", 0), 0u);
 }
 
 TEST(CliHelp, FitsAnEightyColumnConsoleInAscii) {

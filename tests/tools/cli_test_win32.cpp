@@ -41,7 +41,7 @@ struct Row {
   std::wstring args;  // "{DIR}" stands for the data folder, "{DIR\}" for it with a final "\"
   Data data;          // also the current folder when args name none
   DWORD exitCode;
-  std::string out;        // the whole standard output; "*" for any
+  std::string out;        // the first line of the standard output, the result text; "*" for any
   std::string errHas;     // a part of the standard error output; empty for none
   bool sends;             // the scale at 127.0.5.130 is contacted
 };
@@ -101,7 +101,8 @@ struct Cli : ::testing::Test {
     SCOPED_TRACE("command line: " + Narrow(line) + "\nstdout: " + r.out + "\nstderr: " + r.err);
     EXPECT_EQ(r.exitCode, row.exitCode);
     if (row.out != "*") {
-      EXPECT_EQ(r.out, row.out);
+      // The per-scale lines after it are cli_report_test's.
+      EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), row.out);
     }
     if (!row.errHas.empty()) {
       EXPECT_TRUE(Contains(r.err, row.errHas)) << "wanted in stderr: " << row.errHas;
@@ -114,7 +115,7 @@ TEST_F(Cli, HelpAndMistakes) {
   const Row rows[] = {
       {"help", App::Bin, L"--help", Data::None, 0, "*", "", false},
       {"help of send", App::Bin, L"send --help", Data::None, 0, "*", "", false},
-      {"no command", App::Bin, L"", Data::None, 2, "", "usage: brontelix send [--dir DIR]", false},
+      {"no command", App::Bin, L"", Data::None, 2, "", "usage: brontelix send [--dir DIR] [--force]", false},
       {"unknown command", App::Bin, L"frobnicate", Data::None, 2, "", "unknown command 'frobnicate'", false},
       {"--dir without folder", App::Bin, L"send --dir", Data::None, 2, "", "--dir wants a folder", false},
       {"unexpected argument", App::Bin, L"send --verbose", Data::None, 2, "", "unexpected argument '--verbose'", false},
@@ -125,7 +126,8 @@ TEST_F(Cli, HelpAndMistakes) {
 
   const ProcessResult help = RunProcess(L"\"" + bin + L"brontelix.exe\" --help", root.Path());
   for (const char* part : {"brontelixScales.ini", "brontelixItems.txt", "brontelixResults.txt", "[config]",
-                           "IpAddress=", "code,section,price,name", "No wirox.dll", "UTF-16"})
+                           "IpAddress=", "code,section,price,name", "No wirox.dll", "UTF-16",
+                           "brontelix check", "brontelix encode", "--force"})
     EXPECT_TRUE(Contains(help.out, part)) << part << "\n" << help.out;
   EXPECT_TRUE(Contains(help.out, "\r\n")) << "Windows line ends";
 }
@@ -138,10 +140,15 @@ TEST_F(Cli, SendExitsWithTheOutcome) {
       {"--dir=", App::Bin, L"send \"--dir={DIR}\"", Data::Ok, 0, "OK\r\n", "", true},
       {"the current folder", App::Bin, L"send", Data::Ok, 0, "OK\r\n", "", true},
       {"a scale failed", App::Bin, L"send --dir \"{DIR}\"", Data::Failing, 1, "127.0.5.132\r\n", "", false},
-      // scale02 has no section: its failure leaves an empty text, which is not "nothing sent".
-      {"a scale without address", App::Bin, L"send --dir \"{DIR}\"", Data::WithoutAddress, 1, "\r\n",
-       "scale02 has no IpAddress", false},
-      {"an empty folder", App::Bin, L"send --dir \"{DIR}\"", Data::Empty, 2, "\r\n",
+      // scale02 has no section: the check refuses; sent anyway, its failure leaves an empty text,
+      // which is not "nothing sent".
+      {"a scale without address", App::Bin, L"send --dir \"{DIR}\"", Data::WithoutAddress, 2, "",
+       "[scale02]: error: the section is missing", false},
+      {"a scale without address, forced", App::Bin, L"send --force --dir \"{DIR}\"", Data::WithoutAddress, 1,
+       "\r\n", "[scale02]: error: the section is missing", false},
+      {"an empty folder", App::Bin, L"send --dir \"{DIR}\"", Data::Empty, 2, "",
+       "brontelixScales.ini: error: there is no such file", false},
+      {"an empty folder, forced", App::Bin, L"send --force --dir \"{DIR}\"", Data::Empty, 2, "\r\n",
        "nothing sent: there is no brontelixScales.ini", false},
       {"no wirox.dll", App::NoLink, L"send --dir \"{DIR}\"", Data::Ok, 2, "No wirox.dll\r\n", "wirox.dll", false},
   };

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Assembles the release folder Brontelix-VERSION and its zip in OUT from a finished Windows build,
+# VERSION being the ProductVersion of the built DLL's version information. Prints the zip's path.
+#
+#   assemble-dist.sh WIN32_BUILD OUT
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$1
+out=$2
+bin=$build/bin
+
+version=$(i686-w64-mingw32-windres -i "$bin/Brontelix.dll" -O rc |
+  sed -n 's/.*VALUE "ProductVersion", "\([0-9.]*\)".*/\1/p' | head -n 1)
+[ -n "$version" ] || { echo "assemble-dist: no version information in $bin/Brontelix.dll" >&2; exit 1; }
+name=Brontelix-$version
+folder=$out/$name
+
+rm -rf "$folder" "$out/$name.zip"
+mkdir -p "$folder/include" "$folder/lib" "$folder/bindings/pascal/sample" "$folder/bindings/csharp"
+# brontelix.exe and the host's own programs find wirox.dll beside them, so it ships beside both.
+cp "$bin/Brontelix.dll" "$bin/wirox.dll" "$bin/brontelix.exe" "$folder/"
+cp "$root/include/brontelix.h" "$folder/include/"
+cp "$build/lib/Brontelix.lib" "$build/lib/libBrontelix.dll.a" "$folder/lib/"
+cp "$root"/bindings/pascal/*.pas "$folder/bindings/pascal/"
+cp "$root"/bindings/pascal/sample/*.dpr "$folder/bindings/pascal/sample/"
+cp "$root"/bindings/csharp/*.cs "$folder/bindings/csharp/"
+cp "$root/README.md" "$folder/"
+(cd "$out" && zip -q -r -X "$name.zip" "$name")
+echo "$out/$name.zip"

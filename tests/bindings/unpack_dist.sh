@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Assembles the release zip from this build and unpacks it into OUT/unpacked, a new empty folder,
+# checking that it holds what a host programmer needs. The send from there is dist_send_test_win32.
+#
+#   unpack_dist.sh WIN32_BUILD OUT
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+out=$2
+rm -rf "$out"
+mkdir -p "$out/unpacked"
+zip=$("$here/../../scripts/lib/assemble-dist.sh" "$1" "$out")
+case $(basename "$zip") in
+  Brontelix-[0-9]*.[0-9]*.zip) ;;
+  *) echo "FAIL: the zip is named $(basename "$zip"), not for a version"; exit 1 ;;
+esac
+unzip -q "$zip" -d "$out/unpacked"
+folder=$out/unpacked/$(basename "$zip" .zip)
+status=0
+for f in Brontelix.dll wirox.dll brontelix.exe README.md include/brontelix.h lib/Brontelix.lib \
+         lib/libBrontelix.dll.a bindings/pascal/BrontelixTypes.pas bindings/pascal/Brontelix.pas \
+         bindings/pascal/BrontelixDynamic.pas bindings/pascal/sample/BrontelixSample.dpr \
+         bindings/csharp/Brontelix.cs bindings/csharp/Sample.cs; do
+  [ -s "$folder/$f" ] || { echo "FAIL: the release lacks $f"; status=1; }
+done
+[ $status -eq 0 ] && echo "unpacked $(basename "$zip") into $out/unpacked"
+exit $status

@@ -1,0 +1,46 @@
+#include "tools/check_win32.h"
+
+#include "files/items_file_win32.h"
+#include "files/scale_config_win32.h"
+#include "tools/config_check.h"
+#include "tools/console_win32.h"
+#include "tools/items_check.h"
+#include "tools/send_setup_win32.h"
+
+namespace {
+
+const wchar_t kScalesFile[] = L".\\brontelixScales.ini";
+
+// A default no value can hold tells a missing key from an empty one.
+bool ReadRawText(void*, const wchar_t* section, const wchar_t* key, wchar_t* buffer, int size) {
+  const wchar_t missing[] = L"\x1F\x1F";
+  GetPrivateProfileStringW(section, key, missing, buffer, static_cast<DWORD>(size), kScalesFile);
+  return wcscmp(buffer, missing) != 0;
+}
+
+}  // namespace
+
+FolderCheck CheckFolder() {
+  FolderCheck check;
+  check.layout = LayoutForCodePage(GetACP());
+  if (IsPlainFile(kScalesFile)) {
+    const ConfigTexts texts{nullptr, ReadRawText};
+    CheckConfig(ScalesFileProfile(), texts, &check.problems, &check.scales);
+  } else {
+    check.problems.Error(kConfigFileName, "there is no such file: nothing is sent");
+  }
+  const ItemsFile items;
+  if (items.IsOpen()) {
+    CheckItems(items.Source(), check.layout, &check.problems, &check.items);
+    if (check.items == 0 && check.problems.Errors() == 0)
+      check.problems.Error(kItemsFileName, "holds no items: nothing is sent");
+  } else {
+    check.problems.Error(kItemsFileName, "cannot be opened: it is missing, or another program"
+                                         " has it open for writing");
+  }
+  return check;
+}
+
+void WriteProblems(DWORD stream, const Problems& problems) {
+  for (const Problem& p : problems.All()) WriteUtf8Line(stream, ProblemLine(p));
+}

@@ -1,0 +1,19 @@
+// `brontelix check` in the current folder: both files read by the code DataSend reads them with.
+#pragma once
+
+#include <windows.h>
+
+#include "encoding/register_layouts.h"
+#include "tools/problems.h"
+
+struct FolderCheck {
+  Problems problems;
+  RegisterLayout layout;  // the one this system's code page gives, as the batch chooses it
+  int items = 0;          // the items DataSend would send
+  int scales = 0;         // the scales it would send them to
+};
+
+FolderCheck CheckFolder();
+
+// Every problem, one a line, to `stream`.
+void WriteProblems(DWORD stream, const Problems& problems);
