@@ -2,23 +2,34 @@
 // (beside the stand-in wirox.dll), runs one batch and prints how long the call took. The native
 // runner starts it under Wine and reads its peak memory from Linux.
 //
-//   batch_bench_host items SCALES COUNT WINDOW      ItemsSend, COUNT items, showWindow WINDOW
-//   batch_bench_host registers SCALES COUNT WINDOW  RegistersSend with COUNT prebuilt registers
+//   batch_bench_host items SCALES COUNT WINDOW [IP PORT]
+//                                                   ItemsSend, COUNT items, showWindow WINDOW;
+//                                                   with IP and PORT, scale i is at IP:PORT+i
+//                                                   (over the real link library and a simulator)
+//   batch_bench_host registers SCALES COUNT WINDOW [IP PORT]
+//                                                   RegistersSend with COUNT prebuilt registers
 //   batch_bench_host threads SCALES                 SCALES bare threads that bind the link and
 //                                                   send one register, all alive at once: what a
 //                                                   thread costs without the batch
 //   batch_bench_host touch MEGABYTES                allocates and touches MEGABYTES (checks the
 //                                                   runner's memory figure)
+//   batch_bench_host stack COUNT IP PORT            ScaleRegistersSend of COUNT registers to the
+//                                                   scale at IP:PORT on a thread whose stack was
+//                                                   painted first; also prints deepest_kb=<KB>,
+//                                                   the most of that stack the send path used
 //
 // Prints "elapsed_ms=<ms> result=<result text>" and exits 0 when the result is "OK".
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
 
 #include "include/brontelix.h"
 #include "wirox/wirox.h"
@@ -27,6 +38,7 @@ namespace {
 
 typedef decltype(&ItemsSend) ItemsSendFn;
 typedef decltype(&RegistersSend) RegistersSendFn;
+typedef decltype(&ScaleRegistersSend) ScaleRegistersSendFn;
 
 // The batch's own worker reservation, so that the bare threads cost what its workers cost.
 const SIZE_T kWorkerStackReservation = 256 * 1024;
@@ -46,20 +58,20 @@ double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
 }
 
 // Texts every scale points to; the stand-in link ignores the address.
-wchar_t kIp[] = L"127.0.0.1";
 wchar_t kModel[] = L"Bench";
 wchar_t kEmpty[] = L"";
 wchar_t kName[] = L"Bench article";
 wchar_t kDate[] = L"01/02/2025";
 
-std::vector<_Scale> MakeScales(int count) {
+// Scale i is at `ip`:`firstPort` + i; every scale points to the one address text.
+std::vector<_Scale> MakeScales(int count, wchar_t* ip, int firstPort) {
   std::vector<_Scale> scales(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     _Scale& s = scales[i];
     s.MasterAddress = i % 100;
-    s.IpAddress = kIp;
-    s.TxPort = 3001;
-    s.RxPort = 3000;
+    s.IpAddress = ip;
+    s.TxPort = firstPort + i;
+    s.RxPort = firstPort + i;
     s.Model = kModel;
     s.Display = kEmpty;
     s.Sections = kEmpty;
@@ -98,14 +110,19 @@ int Report(double ms, const char* result) {
   return std::strcmp(result, "OK") == 0 ? 0 : 1;
 }
 
-int RunBatch(bool items, int scaleCount, int count, int showWindow) {
+HMODULE LoadProduct() {
   std::wstring path = OwnFolder() + L"Brontelix.dll";
   HMODULE dll = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!dll) {
-    std::fprintf(stderr, "batch_bench_host: cannot load Brontelix.dll beside the host\n");
-    return 2;
-  }
-  std::vector<_Scale> scales = MakeScales(scaleCount);
+  if (!dll) std::fprintf(stderr, "batch_bench_host: cannot load Brontelix.dll beside the host\n");
+  return dll;
+}
+
+int RunBatch(bool items, int scaleCount, int count, int showWindow, const std::wstring& ip,
+             int firstPort) {
+  HMODULE dll = LoadProduct();
+  if (!dll) return 2;
+  std::wstring ipText = ip;
+  std::vector<_Scale> scales = MakeScales(scaleCount, &ipText[0], firstPort);
   std::vector<_Item> itemArray;
   std::vector<_Register> registerArray;
   if (items)
@@ -180,6 +197,68 @@ int RunBareThreads(int count) {
   return Report(Milliseconds(start, end), shared.failed.load() ? "link failed" : "OK");
 }
 
+// The stack probe: a thread with a generous reservation paints most of its stack, runs one
+// scale's send, and finds the lowest byte the send overwrote.
+const SIZE_T kProbeReservation = 1024 * 1024;
+const SIZE_T kProbePainted = 960 * 1024;  // the rest: the thread's own frames and guard pages
+const unsigned char kPaint = 0xA5;
+
+struct StackProbe {
+  ScaleRegistersSendFn send = nullptr;
+  _Scale scale{};
+  std::vector<_Register> registers;
+  int result = 0;
+  SIZE_T deepest = 0;  // bytes of stack the send used below the probe's frame
+};
+
+// Paints `bytes` below its own frame and says where the paint starts; _alloca touches every page
+// on the way down, so the stack grows past its guard page as it would in use.
+__attribute__((noinline)) void PaintStack(SIZE_T bytes, std::uintptr_t* lowest) {
+  auto* area = static_cast<unsigned char*>(_alloca(bytes));
+  std::memset(area, kPaint, bytes);
+  __asm__ volatile("" : : "r"(area) : "memory");  // the paint must not be optimised away
+  *lowest = reinterpret_cast<std::uintptr_t>(area);
+}
+
+DWORD WINAPI StackProbeThread(LPVOID parameter) {
+  auto* probe = static_cast<StackProbe*>(parameter);
+  volatile unsigned char frame = 0;  // depths count from here, the probe's own frame
+  auto* top = const_cast<unsigned char*>(&frame);
+  std::uintptr_t lowest = 0;
+  PaintStack(kProbePainted, &lowest);
+  probe->result = probe->send(&probe->scale, probe->registers.data(),
+                              static_cast<int>(probe->registers.size()), nullptr);
+  auto* used = reinterpret_cast<unsigned char*>(lowest);
+  while (used < top && *used == kPaint) ++used;
+  probe->deepest = static_cast<SIZE_T>(top - used);
+  return 0;
+}
+
+int RunStackProbe(int count, const std::wstring& ip, int port) {
+  HMODULE dll = LoadProduct();
+  if (!dll) return 2;
+  StackProbe probe;
+  probe.send = reinterpret_cast<ScaleRegistersSendFn>(reinterpret_cast<void*>(
+      GetProcAddress(dll, "?ScaleRegistersSend@@YGHPAU_Scale@@QAU_Register@@HPAH@Z")));
+  if (!probe.send) {
+    std::fprintf(stderr, "batch_bench_host: export missing\n");
+    return 2;
+  }
+  std::wstring ipText = ip;
+  probe.scale = MakeScales(1, &ipText[0], port)[0];
+  probe.registers = MakeRegisters(count);
+  LARGE_INTEGER start, end;
+  QueryPerformanceCounter(&start);
+  HANDLE h = CreateThread(nullptr, kProbeReservation, &StackProbeThread, &probe,
+                          STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (!h) return Report(0, "thread not started");
+  WaitForSingleObject(h, INFINITE);
+  CloseHandle(h);
+  QueryPerformanceCounter(&end);
+  std::printf("deepest_kb=%.1f\n", probe.deepest / 1024.0);
+  return Report(Milliseconds(start, end), probe.result == 1 ? "OK" : "send failed");
+}
+
 int Touch(int megabytes) {
   size_t size = static_cast<size_t>(megabytes) * 1024 * 1024;
   std::vector<char> block(size);
@@ -189,9 +268,10 @@ int Touch(int megabytes) {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: batch_bench_host items|registers SCALES COUNT WINDOW\n"
+               "usage: batch_bench_host items|registers SCALES COUNT WINDOW [IP PORT]\n"
                "       batch_bench_host threads SCALES\n"
-               "       batch_bench_host touch MEGABYTES\n");
+               "       batch_bench_host touch MEGABYTES\n"
+               "       batch_bench_host stack COUNT IP PORT\n");
 }
 
 }  // namespace
@@ -203,10 +283,21 @@ int main(int argc, char** argv) {
   }
   std::string mode = argv[1];
   int first = std::atoi(argv[2]);
-  if ((mode == "items" || mode == "registers") && argc == 5)
-    return RunBatch(mode == "items", first, std::atoi(argv[3]), std::atoi(argv[4]));
+  if ((mode == "items" || mode == "registers") && (argc == 5 || argc == 7)) {
+    std::wstring ip = L"127.0.0.1";
+    int port = 3000;
+    if (argc == 7) {
+      ip.assign(argv[5], argv[5] + std::strlen(argv[5]));  // a dotted address is ASCII
+      port = std::atoi(argv[6]);
+    }
+    return RunBatch(mode == "items", first, std::atoi(argv[3]), std::atoi(argv[4]), ip, port);
+  }
   if (mode == "threads" && argc == 3 && first > 0) return RunBareThreads(first);
   if (mode == "touch" && argc == 3 && first >= 0) return Touch(first);
+  if (mode == "stack" && argc == 5 && first > 0) {
+    std::wstring ip(argv[3], argv[3] + std::strlen(argv[3]));
+    return RunStackProbe(first, ip, std::atoi(argv[4]));
+  }
   Usage();
   return 64;
 }

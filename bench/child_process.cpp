@@ -1,6 +1,8 @@
 #include "bench/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 extern char** environ;
 
@@ -28,6 +31,23 @@ std::string ReadAll(int fd) {
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
+// Starts `argv` (argv[0] looked up in PATH) with standard input on /dev/null and standard output
+// on `output`. Returns its pid, or 0 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& argv, int output) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output, 1);
+  posix_spawn_file_actions_addclose(&actions, output);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : 0;
+}
+
 }  // namespace
 
 ChildOutcome RunChild(const std::vector<std::string>& argv) {
@@ -37,19 +57,8 @@ ChildOutcome RunChild(const std::vector<std::string>& argv) {
   if (out < 0) return outcome;
   unlink(name);
 
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out, 1);
-  posix_spawn_file_actions_addclose(&actions, out);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
+  pid_t pid = Spawn(argv, out);
+  if (!pid) {
     close(out);
     return outcome;
   }
@@ -73,4 +82,52 @@ long OwnPeakResidentKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+}
+
+BackgroundChild StartBackground(const std::vector<std::string>& argv, const std::string& readyLine,
+                                int timeoutMs) {
+  BackgroundChild child;
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return child;
+  pid_t pid = Spawn(argv, pipeEnds[1]);
+  close(pipeEnds[1]);
+  if (!pid) {
+    close(pipeEnds[0]);
+    return child;
+  }
+  child.pid = pid;
+  child.output = pipeEnds[0];
+  if (readyLine.empty()) return child;
+
+  std::string seen;
+  const std::string wanted = readyLine + "\n";
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  while (seen.find(wanted) == std::string::npos) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long left = timeoutMs - ((now.tv_sec - start.tv_sec) * 1000 +
+                             (now.tv_nsec - start.tv_nsec) / 1000000);
+    pollfd p{child.output, POLLIN, 0};
+    char buffer[256];
+    ssize_t n = left > 0 && poll(&p, 1, static_cast<int>(left)) > 0
+                    ? read(child.output, buffer, sizeof buffer) : 0;
+    if (n <= 0) {
+      StopBackground(&child, SIGKILL);
+      return child;
+    }
+    seen.append(buffer, static_cast<size_t>(n));
+  }
+  return child;
+}
+
+void StopBackground(BackgroundChild* child, int signal) {
+  if (child->pid > 0) {
+    kill(child->pid, signal);
+    int status;
+    while (waitpid(child->pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (child->output >= 0) close(child->output);
+  *child = BackgroundChild{};
 }

@@ -22,5 +22,20 @@ struct ChildOutcome {
 // a background process that inherits the output can then never hold the caller up.
 ChildOutcome RunChild(const std::vector<std::string>& argv);
 
+// A program that runs beside the measured ones (the simulator, a tracer) until it is stopped.
+struct BackgroundChild {
+  int pid = 0;     // 0 when it did not start
+  int output = -1; // read end of its standard output
+};
+
+// Starts `argv` with standard input on /dev/null and standard output on a pipe. When `readyLine`
+// is not empty, waits at most `timeoutMs` for the child to print that line and stops it (pid 0)
+// when it does not.
+BackgroundChild StartBackground(const std::vector<std::string>& argv, const std::string& readyLine,
+                                int timeoutMs);
+
+// Sends `signal` to the child and waits for it to end.
+void StopBackground(BackgroundChild* child, int signal);
+
 // The calling process's own peak resident set, which is thus the floor of every peakResidentKb.
 long OwnPeakResidentKb();

@@ -106,3 +106,31 @@ bool DetectItemsEncoding(const ItemsSource& source, ItemsEncoding* encoding) {
   *encoding = scan.Result();
   return true;
 }
+
+bool FindBrokenUtf8(const ItemsSource& source, int* line) {
+  if (!source.rewind(source.context)) return false;
+  Utf8Decoder utf8;
+  int number = 1;
+  int firstBroken = 0;
+  bool multiByte = false;
+  unsigned char chunk[4096];
+  std::size_t got = 0;
+  do {
+    if (!source.read(source.context, chunk, sizeof chunk, &got)) return false;
+    for (std::size_t i = 0; i < got; ++i) {
+      unsigned codePoint;
+      Utf8Decoder::Step step = utf8.Feed(chunk[i], &codePoint);
+      if (step == Utf8Decoder::kInvalidStop) {
+        if (firstBroken == 0) firstBroken = number;
+        step = utf8.Feed(chunk[i], &codePoint);
+      }
+      if (step == Utf8Decoder::kInvalid && firstBroken == 0) firstBroken = number;
+      if (step == Utf8Decoder::kChar && codePoint >= 0x80) multiByte = true;
+      if (chunk[i] == '\n') ++number;
+    }
+  } while (got != 0);
+  if (utf8.Pending() && firstBroken == 0) firstBroken = number;
+  if (!multiByte || firstBroken == 0) return false;
+  *line = firstBroken;
+  return true;
+}

@@ -24,3 +24,9 @@ const char* ItemsEncodingName(ItemsEncoding encoding);
 // Looks at the start of the source and, when it carries no mark, through all of it. False when
 // the source cannot be read.
 bool DetectItemsEncoding(const ItemsSource& source, ItemsEncoding* encoding);
+
+// For a file without a mark that is read in the ANSI code page: whether it is more likely UTF-8
+// with a few broken bytes (it holds at least one well-formed sequence of two bytes or more), and
+// then the 1-based line of its first broken byte in `*line`. False when it does not look so or
+// the source cannot be read.
+bool FindBrokenUtf8(const ItemsSource& source, int* line);

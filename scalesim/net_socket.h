@@ -1,12 +1,11 @@
 // The few socket calls the simulator makes, with one set of names for both platforms:
 // net_socket_posix.cpp natively, net_socket_win32.cpp (Winsock) in the Windows build. Every
-// socket is non-blocking; the server waits on many at once with NetPoll.
+// socket is non-blocking; the server waits on many at once with a NetPoller (net_poller.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 typedef std::intptr_t NetSocket;
 const NetSocket kNoSocket = -1;
@@ -33,15 +32,3 @@ long NetReceive(NetSocket s, void* buffer, std::size_t size);
 long NetSend(NetSocket s, const void* data, std::size_t size);
 
 void NetClose(NetSocket s);
-
-struct NetPollEntry {
-  NetSocket socket;
-  bool wantWrite;
-  bool readable;  // set by NetPoll: data, a new connection, or the peer's close
-  bool writable;  // set by NetPoll
-  bool failed;    // set by NetPoll: error or hang-up
-};
-
-// Waits at most `timeoutMs` until one of `entries` is ready and marks which. Returns false on
-// an error of the wait itself.
-bool NetPoll(std::vector<NetPollEntry>* entries, int timeoutMs);

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -77,22 +76,4 @@ long NetSend(NetSocket s, const void* data, std::size_t size) {
 
 void NetClose(NetSocket s) {
   if (s != kNoSocket) close(static_cast<int>(s));
-}
-
-bool NetPoll(std::vector<NetPollEntry>* entries, int timeoutMs) {
-  std::vector<pollfd> fds(entries->size());
-  for (std::size_t i = 0; i < fds.size(); ++i) {
-    fds[i].fd = static_cast<int>((*entries)[i].socket);
-    fds[i].events = static_cast<short>(POLLIN | ((*entries)[i].wantWrite ? POLLOUT : 0));
-  }
-  int n = poll(fds.data(), fds.size(), timeoutMs);
-  if (n < 0 && errno != EINTR) return false;
-  for (std::size_t i = 0; i < fds.size(); ++i) {
-    NetPollEntry& e = (*entries)[i];
-    short r = n > 0 ? fds[i].revents : 0;
-    e.readable = (r & (POLLIN | POLLHUP)) != 0;
-    e.writable = (r & POLLOUT) != 0;
-    e.failed = (r & (POLLERR | POLLNVAL)) != 0;
-  }
-  return true;
 }

@@ -80,26 +80,3 @@ long NetSend(NetSocket s, const void* data, std::size_t size) {
 void NetClose(NetSocket s) {
   if (s != kNoSocket) closesocket(Raw(s));
 }
-
-bool NetPoll(std::vector<NetPollEntry>* entries, int timeoutMs) {
-  if (entries->empty()) {
-    Sleep(static_cast<DWORD>(timeoutMs));  // WSAPoll refuses an empty set
-    return true;
-  }
-  std::vector<WSAPOLLFD> fds(entries->size());
-  for (std::size_t i = 0; i < fds.size(); ++i) {
-    fds[i].fd = Raw((*entries)[i].socket);
-    fds[i].events = static_cast<SHORT>(POLLRDNORM | ((*entries)[i].wantWrite ? POLLWRNORM : 0));
-    fds[i].revents = 0;
-  }
-  int n = WSAPoll(fds.data(), static_cast<ULONG>(fds.size()), timeoutMs);
-  if (n == SOCKET_ERROR) return false;
-  for (std::size_t i = 0; i < fds.size(); ++i) {
-    NetPollEntry& e = (*entries)[i];
-    SHORT r = n > 0 ? fds[i].revents : 0;
-    e.readable = (r & (POLLRDNORM | POLLHUP)) != 0;
-    e.writable = (r & POLLWRNORM) != 0;
-    e.failed = (r & (POLLERR | POLLNVAL)) != 0;
-  }
-  return true;
-}

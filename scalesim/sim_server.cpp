@@ -1,14 +1,21 @@
-// One thread serves every simulated scale: a poll over all listeners and connections, frames
-// read into a per-connection inbox, answers queued with their due time (delay=MS) and written
-// when the socket takes them. A client that misbehaves only ever loses its own connection.
+// One thread serves every simulated scale: it waits on all listeners and connections at once
+// (net_poller.h), reads frames into a per-connection inbox, queues answers with their due time
+// (delay=MS) and writes them when the socket takes them. Its work per wake-up follows the sockets
+// that are ready and the answers that fall due, not the number of scales. A client that
+// misbehaves only ever loses its own connection; one that sends without reading its answers is
+// no longer read once kMaxPendingBytes of answers wait for it, so what it costs stays bounded.
 #include "scalesim/sim_server.h"
 
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <queue>
 #include <thread>
+#include <unordered_map>
 
+#include "scalesim/net_poller.h"
 #include "scalesim/net_socket.h"
 #include "scalesim/record_file.h"
 #include "scalesim/scale_behaviour.h"
@@ -20,6 +27,15 @@ using Clock = std::chrono::steady_clock;
 
 // Longest time the thread sleeps between looks at the stop flag.
 const int kPollSliceMs = 25;
+// Answers a connection may have waiting (queued or unwritten) before its requests are left
+// unread in the socket; its inbox then holds at most one read more.
+const std::size_t kMaxPendingBytes = 64 * 1024;
+const std::size_t kReadChunk = 4096;
+// Bytes taken from one connection per wake-up, so that one busy client cannot starve the others.
+const std::size_t kReadTurn = 64 * 1024;
+
+// Listeners are tokens 0 .. listeners-1; connections count up from here and are never reused.
+const std::uint64_t kFirstConnectionToken = std::uint64_t(1) << 32;
 
 struct Scale {
   explicit Scale(const ScaleSetup& s) : spec(s), behaviour(s.faults) {}
@@ -39,13 +55,29 @@ struct Answer {
   std::string frame;
 };
 
+const Clock::time_point kNotScheduled = Clock::time_point::max();
+
 struct Connection {
-  NetSocket socket;
-  std::size_t scale;
+  NetSocket socket = kNoSocket;
+  std::size_t scale = 0;
   std::string inbox;
   std::string outbox;          // bytes of due answers not yet written
-  std::deque<Answer> answers;  // answers waiting for their time
+  std::deque<Answer> answers;  // answers waiting for their time, due in order
+  std::size_t pending = 0;     // bytes in `answers` and `outbox`
+  Clock::time_point scheduled = kNotScheduled;  // when its entry in Impl::due falls due
+  bool closedByClient = false;
   bool dead = false;
+  bool reading = false;        // what the poller watches it for
+  bool writing = false;
+};
+
+bool Full(const Connection& c) { return c.pending >= kMaxPendingBytes; }
+
+// When a connection's first waiting answer falls due; the earliest on top.
+struct DueAt {
+  Clock::time_point due;
+  std::uint64_t token;
+  bool operator>(const DueAt& other) const { return due > other.due; }
 };
 
 }  // namespace
@@ -53,7 +85,12 @@ struct Connection {
 struct SimServer::Impl {
   std::string recordDir;
   std::vector<std::unique_ptr<Scale>> scales;
-  std::vector<Connection> connections;  // server thread only
+  // Server thread only: what the poller's tokens stand for, and when answers fall due.
+  NetPoller poller;
+  std::vector<std::pair<std::size_t, std::size_t>> listenerOf;  // token -> scale, listener slot
+  std::unordered_map<std::uint64_t, Connection> connections;    // by token
+  std::uint64_t nextToken = kFirstConnectionToken;
+  std::priority_queue<DueAt, std::vector<DueAt>, std::greater<DueAt>> due;
   mutable std::mutex mutex;             // guards the observable fields of Scale, lastTraffic
   Clock::time_point lastTraffic;
   std::atomic<bool> stop{false};
@@ -63,10 +100,13 @@ struct SimServer::Impl {
 
   void Run();
   void AcceptAll(std::size_t scaleIndex, NetSocket listener);
+  void CloseListeners(Scale& scale);
   void ReadFrom(Connection& c);
+  void Serve(Connection& c);
   void HandleFrame(Connection& c, const WireHeader& h, const unsigned char* payload);
   void Queue(Connection& c, unsigned char kind, std::uint16_t sequence, const std::string& payload);
   void Flush(Connection& c, Clock::time_point now);
+  void Settle(std::uint64_t token, Connection& c);
   void CloseAll();
   void Touch() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -74,12 +114,25 @@ struct SimServer::Impl {
   }
 };
 
+void SimServer::Impl::CloseListeners(Scale& scale) {
+  for (NetSocket& l : scale.listeners) {
+    if (l == kNoSocket) continue;
+    poller.Forget(l);
+    NetClose(l);
+    l = kNoSocket;
+  }
+}
+
 void SimServer::Impl::AcceptAll(std::size_t scaleIndex, NetSocket listener) {
   Scale& scale = *scales[scaleIndex];
   for (;;) {
     NetSocket s = NetAccept(listener);
     if (s == kNoSocket) return;
-    connections.push_back(Connection{s, scaleIndex, {}, {}, {}, false});
+    const std::uint64_t token = nextToken++;
+    Connection& c = connections[token];
+    c.socket = s;
+    c.scale = scaleIndex;
+    Settle(token, c);  // watched for reading from now on
     int count;
     {
       std::lock_guard<std::mutex> lock(mutex);
@@ -88,10 +141,7 @@ void SimServer::Impl::AcceptAll(std::size_t scaleIndex, NetSocket listener) {
     }
     if (scale.spec.maxConnections > 0 && count >= scale.spec.maxConnections) {
       // From now on a connect finds nobody listening, as with a scale that refuses.
-      for (NetSocket& l : scale.listeners) {
-        NetClose(l);
-        l = kNoSocket;
-      }
+      CloseListeners(scale);
       return;
     }
   }
@@ -103,6 +153,7 @@ void SimServer::Impl::Queue(Connection& c, unsigned char kind, std::uint16_t seq
   Answer a;
   a.due = Clock::now() + std::chrono::milliseconds(scale.spec.delayMs);
   a.frame = WireMakeFrame(kind, sequence, payload.data(), payload.size());
+  c.pending += a.frame.size();
   c.answers.push_back(std::move(a));
 }
 
@@ -144,22 +195,11 @@ void SimServer::Impl::HandleFrame(Connection& c, const WireHeader& h, const unsi
   }
 }
 
-void SimServer::Impl::ReadFrom(Connection& c) {
-  char buffer[4096];
-  bool closed = false;
-  for (;;) {
-    long n = NetReceive(c.socket, buffer, sizeof buffer);
-    if (n == kNetWouldBlock) break;
-    if (n <= 0) {  // closed by the client, or failed; what it sent before still counts
-      closed = true;
-      break;
-    }
-    c.inbox.append(buffer, static_cast<std::size_t>(n));
-    Touch();
-    if (c.inbox.size() > 64 * 1024) break;  // let the others have their turn
-  }
+// Answers the whole frames in the inbox while there is room for their answers; once the client
+// has closed, all of them (no more than one read).
+void SimServer::Impl::Serve(Connection& c) {
   std::size_t used = 0;
-  while (!c.dead) {
+  while (!c.dead && (c.closedByClient || !Full(c))) {
     WireHeader h;
     auto data = reinterpret_cast<const unsigned char*>(c.inbox.data()) + used;
     WireParse parse = WireParseFrame(data, c.inbox.size() - used, &h);
@@ -172,84 +212,127 @@ void SimServer::Impl::ReadFrom(Connection& c) {
     used += kWireHeaderSize + h.length;
   }
   c.inbox.erase(0, used);
-  if (closed) c.dead = true;
 }
 
-void SimServer::Impl::Flush(Connection& c, Clock::time_point now) {
-  while (!c.answers.empty() && c.answers.front().due <= now) {
-    c.outbox += c.answers.front().frame;
-    c.answers.pop_front();
-  }
-  while (!c.outbox.empty()) {
-    long n = NetSend(c.socket, c.outbox.data(), c.outbox.size());
-    if (n == kNetWouldBlock) return;
-    if (n < 0) {
+void SimServer::Impl::ReadFrom(Connection& c) {
+  char buffer[kReadChunk];
+  std::size_t turn = 0;
+  while (!c.dead && !Full(c) && turn < kReadTurn) {
+    long n = NetReceive(c.socket, buffer, sizeof buffer);
+    if (n == kNetWouldBlock) break;
+    if (n <= 0) {  // closed by the client, or failed; what it sent before still counts
+      c.closedByClient = true;
+      Serve(c);
       c.dead = true;
+      break;
+    }
+    c.inbox.append(buffer, static_cast<std::size_t>(n));
+    turn += static_cast<std::size_t>(n);
+    Serve(c);
+    // Less than asked for: the socket is most likely drained, and if not, the next wait says so.
+    if (static_cast<std::size_t>(n) < sizeof buffer) break;
+  }
+  Touch();
+}
+
+// Moves the answers due by `now` to the outbox and writes what the socket takes; frames held back
+// for want of room are served as room is made.
+void SimServer::Impl::Flush(Connection& c, Clock::time_point now) {
+  for (;;) {
+    while (!c.answers.empty() && c.answers.front().due <= now) {
+      c.outbox += c.answers.front().frame;
+      c.answers.pop_front();
+    }
+    while (!c.outbox.empty()) {
+      long n = NetSend(c.socket, c.outbox.data(), c.outbox.size());
+      if (n == kNetWouldBlock) break;
+      if (n < 0) {
+        c.dead = true;
+        return;
+      }
+      c.outbox.erase(0, static_cast<std::size_t>(n));
+      c.pending -= static_cast<std::size_t>(n);
+    }
+    if (!c.outbox.empty() || Full(c) || c.dead) return;
+    const std::size_t held = c.inbox.size();
+    Serve(c);
+    if (c.inbox.size() == held) return;  // nothing held, or only part of a frame
+  }
+}
+
+// After anything happened on connection `token`: writes what is due, closes it when it is dead,
+// otherwise schedules its next answer and watches it for what it now waits for.
+void SimServer::Impl::Settle(std::uint64_t token, Connection& c) {
+  if (!c.dead) Flush(c, Clock::now());
+  if (c.dead) {
+    poller.Forget(c.socket);
+    NetClose(c.socket);
+    connections.erase(token);
+    return;
+  }
+  if (!c.answers.empty() && c.scheduled != c.answers.front().due) {
+    c.scheduled = c.answers.front().due;
+    due.push({c.scheduled, token});
+  }
+  const bool read = !Full(c), write = !c.outbox.empty();
+  if (read != c.reading || write != c.writing) {
+    if (!poller.Watch(c.socket, token, read, write)) {
+      c.dead = true;
+      Settle(token, c);
       return;
     }
-    c.outbox.erase(0, static_cast<std::size_t>(n));
+    c.reading = read;
+    c.writing = write;
   }
 }
 
 void SimServer::Impl::Run() {
-  std::vector<NetPollEntry> entries;
-  std::vector<std::pair<std::size_t, std::size_t>> listenerOf;  // entry -> scale, listener slot
+  std::vector<NetEvent> events;
   while (!stop.load()) {
-    entries.clear();
-    listenerOf.clear();
-    for (std::size_t i = 0; i < scales.size(); ++i)
-      for (std::size_t slot = 0; slot < scales[i]->listeners.size(); ++slot)
-        if (scales[i]->listeners[slot] != kNoSocket) {
-          entries.push_back({scales[i]->listeners[slot], false, false, false, false});
-          listenerOf.push_back({i, slot});
-        }
-    const std::size_t firstConnection = entries.size();
-    Clock::time_point now = Clock::now();
     int timeout = kPollSliceMs;
-    for (const Connection& c : connections) {
-      entries.push_back({c.socket, !c.outbox.empty(), false, false, false});
-      if (!c.answers.empty()) {
-        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(c.answers.front().due - now);
-        int ms = static_cast<int>(wait.count()) + 1;
-        if (ms < timeout) timeout = ms < 0 ? 0 : ms;
-      }
+    if (!due.empty()) {
+      auto wait = std::chrono::ceil<std::chrono::milliseconds>(due.top().due - Clock::now());
+      if (wait.count() < timeout) timeout = wait.count() < 0 ? 0 : static_cast<int>(wait.count());
     }
-    if (!NetPoll(&entries, timeout)) std::this_thread::sleep_for(std::chrono::milliseconds(kPollSliceMs));
+    if (!poller.Wait(timeout, &events))
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPollSliceMs));
 
-    for (std::size_t i = 0; i < firstConnection; ++i) {
-      // A listener closed by conns=N during this round is not asked again.
-      NetSocket l = scales[listenerOf[i].first]->listeners[listenerOf[i].second];
-      if (entries[i].readable && l != kNoSocket) AcceptAll(listenerOf[i].first, l);
-    }
-    // Connections accepted just now are past the end of `entries`; they are polled next round.
-    for (std::size_t i = firstConnection; i < entries.size(); ++i) {
-      Connection& c = connections[i - firstConnection];
-      if (entries[i].failed) c.dead = true;
-      if (!c.dead && entries[i].readable) ReadFrom(c);
-    }
-    now = Clock::now();
-    for (Connection& c : connections)
-      if (!c.dead) Flush(c, now);
-    for (std::size_t i = 0; i < connections.size();) {
-      if (connections[i].dead) {
-        NetClose(connections[i].socket);
-        connections[i] = std::move(connections.back());
-        connections.pop_back();
-      } else {
-        ++i;
+    for (const NetEvent& e : events) {
+      if (e.token < kFirstConnectionToken) {
+        // A listener closed by conns=N earlier in this round is not asked again.
+        auto [scale, slot] = listenerOf[e.token];
+        NetSocket l = scales[scale]->listeners[slot];
+        if (l != kNoSocket) AcceptAll(scale, l);
+        continue;
       }
+      auto found = connections.find(e.token);
+      if (found == connections.end()) continue;  // closed earlier in this round
+      Connection& c = found->second;
+      // Readable while not watched for reading: the client hung up.
+      if (e.failed || (e.readable && !c.reading)) c.dead = true;
+      if (!c.dead && e.readable) ReadFrom(c);
+      Settle(e.token, c);
+    }
+
+    const Clock::time_point now = Clock::now();
+    while (!due.empty() && due.top().due <= now) {
+      DueAt next = due.top();
+      due.pop();
+      auto found = connections.find(next.token);
+      if (found == connections.end() || found->second.scheduled != next.due) continue;  // stale
+      found->second.scheduled = kNotScheduled;
+      Settle(next.token, found->second);
     }
   }
 }
 
 void SimServer::Impl::CloseAll() {
-  for (Connection& c : connections) NetClose(c.socket);
+  for (auto& entry : connections) {
+    poller.Forget(entry.second.socket);
+    NetClose(entry.second.socket);
+  }
   connections.clear();
-  for (auto& scale : scales)
-    for (NetSocket& l : scale->listeners) {
-      NetClose(l);
-      l = kNoSocket;
-    }
+  for (auto& scale : scales) CloseListeners(*scale);
 }
 
 SimServer::SimServer() : impl_(new Impl) {}
@@ -284,6 +367,10 @@ bool SimServer::StartSetups(const std::vector<ScaleSetup>& specs, std::string* e
   }
   d.netStarted = true;
   d.started = true;
+  if (!d.poller.Ok()) {
+    *error = "the socket wait could not be set up";
+    return false;
+  }
   bool ok = true;
   for (const ScaleSetup& spec : specs) {
     d.scales.push_back(std::make_unique<Scale>(spec));
@@ -300,6 +387,13 @@ bool SimServer::StartSetups(const std::vector<ScaleSetup>& specs, std::string* e
         break;
       }
       scale.listeners.push_back(l);
+      const std::uint64_t token = d.listenerOf.size();
+      d.listenerOf.push_back({d.scales.size() - 1, scale.listeners.size() - 1});
+      if (!d.poller.Watch(l, token, true, false)) {
+        *error = "cannot wait on " + spec.ip + ":" + std::to_string(port);
+        ok = false;
+        break;
+      }
     }
     if (!ok) break;
     scale.port = NetLocalPort(scale.listeners.front());

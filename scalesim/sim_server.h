@@ -1,5 +1,5 @@
 // The scale simulator as an object: any number of scales, each listening on its own address and
-// ports, served by one thread with one poll over every socket. The native scalesim program and
+// ports, served by one thread that waits on every socket at once. The native scalesim program and
 // Windows tests (in their own process) use it the same way:
 //
 //   SimServer sim;

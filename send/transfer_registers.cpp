@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "wirox/wirox_results.h"
+
 namespace {
 
 // First two characters of the "%02d" text of `value`, whatever its width.
@@ -17,13 +19,13 @@ enum SendOutcome { kAccepted, kFailed, kConnectionLost, kPassedOver };
 
 SendOutcome Classify(int r) {
   switch (r) {
-    case 1: return kAccepted;
-    case 0:
-    case -1: return kFailed;
-    case -3:
-    case -4:
-    case -5: return kConnectionLost;
-    default: return kPassedOver;  // -2, -6 and anything else
+    case WIROX_ACCEPTED: return kAccepted;
+    case WIROX_REFUSED:
+    case WIROX_TIMED_OUT: return kFailed;
+    case WIROX_RESET:
+    case WIROX_CLOSED_BY_PEER:
+    case WIROX_NOT_WRITTEN: return kConnectionLost;
+    default: return kPassedOver;  // malformed, unknown record and anything else
   }
 }
 
@@ -49,7 +51,7 @@ int TransferRegisters(const LinkCalls& link, int* connection, const TransferTarg
       if (!block.writeBack) std::memcpy(own, reg.data, kRegisterDataSize);
       StampRegister(data, target.masterAddress, target.group);
       int r = link.send(link.context, *connection, data);
-      if (r == 0 || r == -1) r = link.send(link.context, *connection, data);
+      if (r == WIROX_REFUSED || r == WIROX_TIMED_OUT) r = link.send(link.context, *connection, data);
       SendOutcome outcome = Classify(r);
       if (outcome == kAccepted) {
         if (block.writeBack)

@@ -305,5 +305,11 @@ void CheckItems(const ItemsSource& source, RegisterLayout layout, Problems* prob
     anyWithoutValue = anyWithoutValue || ClassifyItemLine(line) == ItemLineKind::NoValue;
   }
   if (reader.Failed()) problems->Error(file, "cannot be read to its end");
+  int broken = 0;
+  if (encoding == ItemsEncoding::Ansi && FindBrokenUtf8(source, &broken))
+    problems->Warning(file + ":" + std::to_string(broken),
+                      "read in the ANSI code page: the file holds UTF-8 text, but this line has"
+                      " bytes that are not UTF-8; if it was saved as UTF-8, its names arrive"
+                      " garbled");
   if (anyWithoutValue) *items = 0;
 }

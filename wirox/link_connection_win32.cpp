@@ -1,5 +1,8 @@
 // Winsock side of the link library: bounded connect and accept, and one request/answer
-// exchange with a deadline. Sockets stay blocking; every wait is a select with the time left.
+// exchange with a deadline. Connected sockets stay blocking, and the exchange waits in the send
+// and the receive themselves, bounded by the socket's timeouts: under Wine every socket option
+// and every select is a round trip to the wineserver, so the options are set only when the
+// time allowed changes, and no select precedes a receive.
 #include "wirox/link_connection_win32.h"
 
 #include <windows.h>
@@ -63,6 +66,13 @@ void SetNoDelay(SOCKET s) {
 
 bool IsReset(int error) {
   return error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAENETRESET;
+}
+
+// Sets a send or receive timeout of `s`, when it differs from `*current`.
+void SetTimeout(SOCKET s, int option, DWORD ms, DWORD* current) {
+  if (*current == ms) return;
+  if (setsockopt(s, SOL_SOCKET, option, reinterpret_cast<const char*>(&ms), sizeof ms) == 0)
+    *current = ms;
 }
 
 int ResultOf(unsigned char kind) {
@@ -157,12 +167,11 @@ int LinkConnection::Exchange(unsigned char kind, const void* payload, std::size_
   if (lost_ || socket_ == INVALID_SOCKET) return -5;
   const std::uint16_t sequence = ++sequence_;
   const std::string frame = WireMakeFrame(kind, sequence, payload, length);
-  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+  const DWORD allowed = static_cast<DWORD>(timeoutMs);
+  const ULONGLONG deadline = GetTickCount64() + allowed;
 
   // A scale that stops reading must not hold the caller past the deadline either.
-  DWORD sendTimeout = static_cast<DWORD>(timeoutMs);
-  setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendTimeout),
-             sizeof sendTimeout);
+  SetTimeout(socket_, SO_SNDTIMEO, allowed, &sendTimeout_);
   for (std::size_t sent = 0; sent < frame.size();) {
     int n = send(socket_, frame.data() + sent, static_cast<int>(frame.size() - sent), 0);
     if (n == SOCKET_ERROR) {
@@ -183,12 +192,11 @@ int LinkConnection::Exchange(unsigned char kind, const void* payload, std::size_
 
     ULONGLONG now = GetTickCount64();
     if (now >= deadline) return -1;
-    int ready = WaitSocket(socket_, false, static_cast<int>(deadline - now));
-    if (ready == 0) return -1;
-    if (ready < 0) {
-      lost_ = true;
-      return -3;
-    }
+    // The whole time allowed, unless a slow send, a late answer or part of a frame used some of
+    // it: then only what is left (the usual exchange sets nothing here).
+    DWORD left = static_cast<DWORD>(deadline - now);
+    SetTimeout(socket_, SO_RCVTIMEO, left + kTimeoutSlackMs >= allowed ? allowed : left,
+               &receiveTimeout_);
     char buffer[2048];
     int n = recv(socket_, buffer, sizeof buffer, 0);
     if (n == 0) {
@@ -196,8 +204,10 @@ int LinkConnection::Exchange(unsigned char kind, const void* payload, std::size_
       return -4;
     }
     if (n == SOCKET_ERROR) {
+      int error = WSAGetLastError();
+      if (error == WSAETIMEDOUT) return -1;
       lost_ = true;
-      return IsReset(WSAGetLastError()) ? -3 : -4;
+      return IsReset(error) ? -3 : -4;
     }
     inbox_.append(buffer, static_cast<std::size_t>(n));
   }

@@ -60,6 +60,11 @@ class LinkConnection {
   std::uint16_t sequence_ = 0;
   std::string inbox_;      // received bytes not yet taken as answers
   bool lost_ = false;
+  // The socket's SO_SNDTIMEO and SO_RCVTIMEO as last set, in ms (0: the system's default, none).
+  DWORD sendTimeout_ = 0;
+  DWORD receiveTimeout_ = 0;
+  // A receive may wait this much past the deadline rather than set its timeout again.
+  static const DWORD kTimeoutSlackMs = 20;
 };
 
 // Connects to `ip`:`port` within `timeoutMs`. Returns 1 and sets `*out`; 0 refused, -1 no

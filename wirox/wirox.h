@@ -25,6 +25,8 @@
  */
 #pragma once
 
+#include "wirox/wirox_results.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -73,17 +75,6 @@ WIROX_API int __cdecl ReadRegisterEx2(int connection, int position, char* data, 
 WIROX_API int __cdecl SaveLog(const wchar_t* logsPath, const char* text);
 #endif
 
-/* The results above by name, for the callers of the library. */
-enum {
-  WIROX_ACCEPTED = 1,
-  WIROX_REFUSED = 0,
-  WIROX_TIMED_OUT = -1,
-  WIROX_MALFORMED = -2,
-  WIROX_RESET = -3,
-  WIROX_CLOSED_BY_PEER = -4,
-  WIROX_NOT_WRITTEN = -5,
-  WIROX_UNKNOWN_RECORD = -6
-};
 
 /* The entry points' types, for a caller that binds the library at run time. */
 typedef int(__cdecl* WiroxConnectFn)(const char* ip, int port, const wchar_t* logsPath, int k);

@@ -39,8 +39,11 @@ std::string Describe(const char* format, ...) {
   return text;
 }
 
+// Whether calls with `logsPath` write a log line; without one, no line is even formatted.
+bool Logging(const wchar_t* logsPath) { return logsPath && logsPath[0]; }
+
 void Log(const wchar_t* logsPath, const std::string& what, int result) {
-  if (logsPath && logsPath[0]) AppendLogLine(logsPath, what + " -> " + std::to_string(result));
+  AppendLogLine(logsPath, what + " -> " + std::to_string(result));
 }
 
 int Open(LinkRole role, const char* ip, int port, int k) {
@@ -83,7 +86,7 @@ int __cdecl ClientConnectEx2(const char* ip, int port, const wchar_t* logsPath, 
   int r = -3;
   try {
     r = Open(LinkRole::Client, ip, port, k);
-    Log(logsPath, "ClientConnectEx2 " + Address(ip, port), r);
+    if (Logging(logsPath)) Log(logsPath, "ClientConnectEx2 " + Address(ip, port), r);
   } catch (...) {
   }
   return r;
@@ -93,7 +96,7 @@ int __cdecl ClientCloseEx2(int connection, const wchar_t* logsPath) {
   int r = 0;
   try {
     r = Close(LinkRole::Client, connection);
-    Log(logsPath, Describe("ClientCloseEx2 connection=%d", connection), r);
+    if (Logging(logsPath)) Log(logsPath, Describe("ClientCloseEx2 connection=%d", connection), r);
   } catch (...) {
   }
   return r;
@@ -103,7 +106,7 @@ int __cdecl ServerConnectEx2(const char* ip, int port, const wchar_t* logsPath, 
   int r = -1;
   try {
     r = Open(LinkRole::Server, ip, port, k);
-    Log(logsPath, "ServerConnectEx2 " + Address(ip, port), r);
+    if (Logging(logsPath)) Log(logsPath, "ServerConnectEx2 " + Address(ip, port), r);
   } catch (...) {
   }
   return r;
@@ -113,7 +116,7 @@ int __cdecl ServerCloseEx2(int connection, const wchar_t* logsPath) {
   int r = 0;
   try {
     r = Close(LinkRole::Server, connection);
-    Log(logsPath, Describe("ServerCloseEx2 connection=%d", connection), r);
+    if (Logging(logsPath)) Log(logsPath, Describe("ServerCloseEx2 connection=%d", connection), r);
   } catch (...) {
   }
   return r;
@@ -127,7 +130,8 @@ int __cdecl SendRegisterEx2(int connection, const char* data, int length,
       r = -2;
     else
       r = Exchange(connection, kWireStore, data, static_cast<std::size_t>(length), k, nullptr);
-    Log(logsPath, Describe("SendRegisterEx2 connection=%d length=%d", connection, length), r);
+    if (Logging(logsPath))
+      Log(logsPath, Describe("SendRegisterEx2 connection=%d length=%d", connection, length), r);
   } catch (...) {
   }
   return r;
@@ -148,7 +152,8 @@ int __cdecl ReadRegisterEx2(int connection, int position, char* data, int capaci
         answer.copy(data, answer.size());
       }
     }
-    Log(logsPath, Describe("ReadRegisterEx2 connection=%d position=%d", connection, position), r);
+    if (Logging(logsPath))
+      Log(logsPath, Describe("ReadRegisterEx2 connection=%d position=%d", connection, position), r);
   } catch (...) {
   }
   return r;

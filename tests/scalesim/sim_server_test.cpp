@@ -226,6 +226,39 @@ TEST(SimServer, BadClientsLoseOnlyTheirOwnConnection) {
   EXPECT_EQ(sim.Counted(0), 6);  // five from `good`, one from `odd`; nothing from the broken ones
 }
 
+// Resident memory of this process, in KB.
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+TEST(SimServer, AClientThatNeverReadsItsAnswersCostsItLittle) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start({"127.0.1.30:3000"}));
+  SimTestClient good, flooder;
+  ASSERT_TRUE(good.Connect("127.0.1.30", 3000));
+  ASSERT_EQ(good.Store(RegisterOf('r')), Reply::Accepted);
+  ASSERT_TRUE(flooder.Connect("127.0.1.30", 3000));
+
+  // Reads of register 1: 12 bytes each, 138 bytes of answer each, never read.
+  const std::uint16_t kSequence = 7;
+  std::string reads;
+  std::string position = WireMakePosition(1);
+  for (int i = 0; i < 4096; ++i) reads += WireMakeFrame(kWireRead, kSequence, position.data(), 4);
+  const std::size_t kFlood = std::size_t(48) << 20;  // their answers would be 550 MB
+  const long before = ResidentKb();
+  std::size_t sent = flooder.Flood(reads, kFlood, 1000);
+  const long grownMb = (ResidentKb() - before) / 1024;
+  EXPECT_LT(grownMb, 64) << "after " << (sent >> 20) << " MB of requests";
+
+  EXPECT_EQ(good.Store(RegisterOf('s')), Reply::Accepted);  // the others are still served
+  std::string data;
+  EXPECT_EQ(flooder.Await(kSequence, &data, 3000), Reply::Accepted);  // and the flooder too
+  EXPECT_EQ(data, RegisterOf('r'));
+}
+
 TEST(SimServer, StartFailsCleanlyOnBadTextOrBusyAddress) {
   SimServer first;
   ASSERT_TRUE(first.Start({"127.0.1.28:3000"}));

@@ -2,6 +2,7 @@
 #include "tests/scalesim/sim_test_client.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
@@ -114,4 +115,18 @@ bool SimTestClient::WaitClosed(int timeoutMs) {
     ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
     if (n <= 0) return true;
   }
+}
+
+std::size_t SimTestClient::Flood(const std::string& bytes, std::size_t most, int stallMs) {
+  std::size_t sent = 0, at = 0;
+  while (sent < most) {
+    pollfd p{fd_, POLLOUT, 0};
+    if (poll(&p, 1, stallMs) <= 0) break;
+    ssize_t n = send(fd_, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+    at = (at + static_cast<std::size_t>(n)) % bytes.size();
+  }
+  return sent;
 }

@@ -30,9 +30,14 @@ class SimTestClient {
   // Waits until the simulator closes the connection; false when it is still open after the time.
   bool WaitClosed(int timeoutMs);
 
- private:
+  // Sends `bytes` again and again, reading nothing, until `most` bytes are sent or the connection
+  // has taken nothing for `stallMs`. Returns the bytes sent.
+  std::size_t Flood(const std::string& bytes, std::size_t most, int stallMs);
+
+  // Waits for the answer to request `sequence`, skipping answers to others.
   Reply Await(std::uint16_t sequence, std::string* payload, int timeoutMs);
 
+ private:
   int fd_ = -1;
   std::uint16_t sequence_ = 0;
   std::string inbox_;

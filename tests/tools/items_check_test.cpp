@@ -119,4 +119,32 @@ TEST(ItemsCheck, AFileIsCheckedLineByLineAsTheReaderReadsIt) {
   EXPECT_EQ(items, 2);
 }
 
+TEST(ItemsCheck, AUtf8FileWithAStrayByteIsToldApartFromAnAnsiFile) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> problems;
+  } cases[] = {
+      {"UTF-8 without a mark, a Latin-1 byte on line 3",
+       "1,1,1,Jam\xC3\xB3n,0,0,1/2/25,0,0,0,t\r\n2,1,1,n,0,0,1/2/25,0,0,0,t\r\n3,1,1,Caf\xE9,0,0,1/2/25,0,0,0,t\r\n",
+       {"brontelixItems.txt:3: warning: read in the ANSI code page: the file holds UTF-8 text, but this"
+        " line has bytes that are not UTF-8"}},
+      {"an ANSI file", "1,1,1,Jam\xF3n,0,0,1/2/25,0,0,0,t\r\n2,1,1,Caf\xE9,0,0,1/2/25,0,0,0,t\r\n", {}},
+      {"valid UTF-8 without a mark", "1,1,1,Jam\xC3\xB3n,0,0,1/2/25,0,0,0,t\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    MemoryItemsSource memory(std::vector<unsigned char>(c.text.begin(), c.text.end()), 7);
+    Problems problems;
+    int items = 0;
+    CheckItems(memory.source(), AG, &problems, &items);
+    // Names the AG layout cannot carry are warned of too; only the encoding's warning counts here.
+    std::vector<std::string> lines;
+    for (const std::string& l : Lines(problems))
+      if (l.find("name '") == std::string::npos) lines.push_back(l);
+    SCOPED_TRACE(std::string(c.what) + Joined(lines));
+    ASSERT_EQ(lines.size(), c.problems.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.problems[i], 0), 0u);
+  }
+}
+
 }  // namespace
