@@ -11,8 +11,9 @@ SummaryLine::~SummaryLine() {
 void SummaryLine::Create(HWND parent, const LOGFONTW& font) {
   wcsncpy(plain_, LoadMessage(IDS_SUMMARY), kMessageBufferSize - 1);
   wcsncpy(withRed_, LoadMessage(IDS_SUMMARY_WITH_RED), kMessageBufferSize - 1);
-  control_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE,
-                             0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  const DWORD style = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE;
+  control_ = CreateWindowExW(0, L"STATIC", L"", style, 0, 0, 0, 0, parent, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
   font_ = CreateFontIndirectW(&font);
   if (control_ && font_) SendMessageW(control_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }

@@ -88,7 +88,8 @@ WideString FillNumbers(const WideChar* pattern, const long long* values, int cou
   return out;
 }
 
-WideString SummaryText(const ProgressCounts& counts, const WideChar* plain, const WideChar* withRed) {
+WideString SummaryText(const ProgressCounts& counts, const WideChar* plain,
+                       const WideChar* withRed) {
   if (counts.red > 0) {
     const long long values[] = {counts.finished, counts.scales, counts.failed, counts.red,
                                 counts.sent,     counts.total};

@@ -67,4 +67,5 @@ WideString FillNumbers(const WideChar* pattern, const long long* values, int cou
 // The summary line from the message patterns: `plain` takes the finished count, the number of
 // scales, the failed count, the registers sent and their total; `withRed`, used once a row is
 // red, takes the red rows' count after the failed count.
-WideString SummaryText(const ProgressCounts& counts, const WideChar* plain, const WideChar* withRed);
+WideString SummaryText(const ProgressCounts& counts, const WideChar* plain,
+                       const WideChar* withRed);

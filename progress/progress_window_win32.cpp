@@ -56,7 +56,8 @@ wchar_t windowTitle[100];
 // the vertical bar need; as high as the rows that show whole and the summary line.
 SIZE ProgressWindowSize(int scaleCount) {
   int bar = scaleCount > kRowsShownWhole ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  RECT client = {0, 0, 2 * kMargin + 2 * GetSystemMetrics(SM_CXEDGE) + ProgressColumnsWidth() + bar, 0};
+  int gridEdges = 2 * GetSystemMetrics(SM_CXEDGE);
+  RECT client = {0, 0, 2 * kMargin + gridEdges + ProgressColumnsWidth() + bar, 0};
   AdjustWindowRectEx(&client, WS_OVERLAPPEDWINDOW, FALSE, 0);
   int rows = scaleCount <= kRowsShownWhole ? 18 * scaleCount + 70 : 610;
   return {client.right - client.left, rows + kSummaryHeight + kMargin};

@@ -201,7 +201,9 @@ TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
     RECT rect;
     GetWindowRect(window, &rect);
     if (c.scales == 30) heightOf30 = rect.bottom - rect.top;
-    if (c.scales > 30) EXPECT_EQ(rect.bottom - rect.top, heightOf30) << "no taller from 30 scales on";
+    if (c.scales > 30) {
+      EXPECT_EQ(rect.bottom - rect.top, heightOf30) << "no taller from 30 scales on";
+    }
     // The grid's scroll bars follow the rows at its timer's tick.
     EXPECT_TRUE(WaitFor([&] { return BarShown(GridWindow(), WS_VSCROLL) == c.scrolls; }, 5000))
         << c.scales;
