@@ -136,7 +136,7 @@ void RunBatch(Batch& batch, int showWindow, int closeTime) {
     if (batch.registers) {
       RefreshGrid();
       window.WaitForRows();
-      // The sends report through the window, whose summary line counts on the way to the rows.
+      // The sends report through the window, which counts them and shows them in the rows.
       Batch shown = batch;
       shown.sink = window.Sink();
       RunWorkers(shown);

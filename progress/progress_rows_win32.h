@@ -19,6 +19,9 @@ int ProgressColumnsWidth();
 // Adds the row of `scale`, showing 0 of `registerCount` registers sent.
 void AddScaleRow(const _Scale& scale, int registerCount);
 
+// Writes "sentCount / registerCount" into the row's registers cell, without repainting.
+void ShowSentText(int row, int sentCount, int registerCount);
+
 // The sink that writes into the current grid: the sent count as "n / total", the outcome as its
 // status text and row colour.
 class GridProgressRows : public ProgressSink {

@@ -6,13 +6,27 @@ ProgressTally::ProgressTally(int rows, int registerCount)
     : rows_(rows > 0 ? rows : 0),
       registerCount_(registerCount > 0 ? registerCount : 0),
       sent_(new (std::nothrow) std::atomic<int>[static_cast<size_t>(rows_)]),
-      ends_(new (std::nothrow) std::atomic<RowEnd>[static_cast<size_t>(rows_)]) {
+      ends_(new (std::nothrow) std::atomic<RowEnd>[static_cast<size_t>(rows_)]),
+      taken_(new (std::nothrow) int[static_cast<size_t>(rows_)]) {
   // Without memory the line counts nothing rather than the window failing.
-  if (!sent_ || !ends_) rows_ = 0;
+  if (!sent_ || !ends_ || !taken_) rows_ = 0;
   for (int r = 0; r < rows_; ++r) {
     sent_[r].store(0, std::memory_order_relaxed);
     ends_[r].store(RowEnd::kRunning, std::memory_order_relaxed);
+    taken_[r] = 0;
   }
+}
+
+int ProgressTally::SentOf(int row) const {
+  return Holds(row) ? sent_[row].load(std::memory_order_relaxed) : 0;
+}
+
+bool ProgressTally::TakeSentChange(int row, int& sent) {
+  if (!Holds(row)) return false;
+  int now = sent_[row].load(std::memory_order_relaxed);
+  if (now == taken_[row]) return false;
+  taken_[row] = sent = now;
+  return true;
 }
 
 void ProgressTally::Sent(int row, int sentCount) {
@@ -56,14 +70,19 @@ int ProgressTally::LastFailedRow() const {
 }
 
 void TallyingSink::ShowSent(int row, int sentCount, int registerCount) {
+  if (!tally_.Holds(row)) {
+    shown_.ShowSent(row, sentCount, registerCount);
+    return;
+  }
   tally_.Sent(row, sentCount);
-  shown_.ShowSent(row, sentCount, registerCount);
 }
 
 void TallyingSink::ShowOutcome(int row, SendResult result) {
   RowEnd end = RowEnd::kFailed;
   if (result == kSendOk) end = RowEnd::kOk;
   if (result == kSendNoLink) end = RowEnd::kNoLink;
+  // A row that reads as ended shows its final count too.
+  if (tally_.Holds(row)) shown_.ShowSent(row, tally_.SentOf(row), tally_.RegisterCount());
   tally_.Ended(row, end);
   shown_.ShowOutcome(row, result);
 }

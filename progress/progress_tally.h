@@ -32,6 +32,14 @@ class ProgressTally {
   void Sent(int row, int sentCount);
   void Ended(int row, RowEnd end);
 
+  bool Holds(int row) const { return row >= 0 && row < rows_; }
+  int RegisterCount() const { return registerCount_; }
+  // The row's latest count (0 for a row it does not hold).
+  int SentOf(int row) const;
+  // For the one thread that shows the counts: true, with the row's latest count, when it differs
+  // from the count this last gave for the row (0 at first).
+  bool TakeSentChange(int row, int& sent);
+
   ProgressCounts Read() const;
   // The first and the last row that ended without success, or -1.
   int FirstFailedRow() const;
@@ -44,9 +52,13 @@ class ProgressTally {
   int registerCount_;
   std::unique_ptr<std::atomic<int>[]> sent_;
   std::unique_ptr<std::atomic<RowEnd>[]> ends_;
+  std::unique_ptr<int[]> taken_;  // the showing thread's own
 };
 
-// Passes every report on to another sink and counts it in a tally on the way.
+// Counts every report in a tally. Outcomes go on to another sink at once, each after its row's
+// last count; the counts in between are left in the tally for the window to show at its own
+// pace, so that no worker reaches into the grid for every register. Rows the tally does not
+// hold go straight on.
 class TallyingSink : public ProgressSink {
  public:
   TallyingSink(ProgressSink& shown, ProgressTally& tally) : shown_(shown), tally_(tally) {}

@@ -17,8 +17,9 @@ static_assert(sizeof(windowRunning) == 1, "windowRunning is one byte");
 // What a batch keeps of the window thread it started. The rows come from `scales` when the
 // window is made. `ready` is signalled once the thread has created its window and its rows
 // (`window` then names the window) or has failed to; only this window is ever closed by this
-// batch, never an older one that progressWindow may still name. The tally counts what the
-// batch's sends report on their way to the rows (`sink`), for the summary line.
+// batch, never an older one that progressWindow may still name. The batch's sends report into
+// the tally (`sink`), from which the window thread writes the counts into the rows and the
+// summary line; outcomes go on to the rows at once.
 struct ProgressWindowStart {
   ProgressWindowStart(const _Scale* scales, int scaleCount, int registerCount, ProgressSink* rows)
       : scales(scales),
@@ -43,7 +44,8 @@ namespace {
 
 // Sent by the batch once every send has ended.
 const UINT kBatchEnded = WM_APP + 1;
-enum { kSummaryTimer = 1, kSummaryMilliseconds = 200 };
+// The counts reach the rows and the summary line at the pace of the grid's own repaints.
+enum { kProgressTimer = 1, kProgressMilliseconds = 40 };
 
 const int kRowsShownWhole = 30;
 const int kMargin = 5;
@@ -88,15 +90,36 @@ void BuildWindow(HWND window, ProgressWindowStart* start) {
   RefreshGrid();
   start->summary.Create(window, font);
   start->summary.Place(line);
-  SetTimer(window, kSummaryTimer, kSummaryMilliseconds, nullptr);
+  SetTimer(window, kProgressTimer, kProgressMilliseconds, nullptr);
+}
+
+// The workers only count what they send (TallyingSink): the counts are written into the rows
+// here, so that no worker takes the grid's lock for every register.
+void ShowSentCounts(ProgressWindowStart* start) {
+  bool changed = false;
+  for (int r = 0; r < start->scaleCount; ++r) {
+    // Until the count stays put: a worker that ends meanwhile writes its final count itself,
+    // and a count read before that must not be written after it.
+    int sent;
+    while (start->tally.TakeSentChange(r, sent)) {
+      ShowSentText(r, sent, start->registerCount);
+      changed = true;
+    }
+  }
+  if (changed) RefreshGrid();
+}
+
+void ShowProgress(ProgressWindowStart* start) {
+  ShowSentCounts(start);
+  start->summary.Show(start->tally);
 }
 
 // The last counts, and the failed rows brought into view: a failure below the first screenful
 // must not leave the window looking all green. Every failed row shows when they fit, else the
 // first one does.
 void OnBatchEnded(HWND window, ProgressWindowStart* start) {
-  KillTimer(window, kSummaryTimer);
-  start->summary.Show(start->tally);
+  KillTimer(window, kProgressTimer);
+  ShowProgress(start);
   if (!start->grid) return;
   ScrollRowIntoView(start->grid, start->tally.LastFailedRow());
   ScrollRowIntoView(start->grid, start->tally.FirstFailedRow());
@@ -119,14 +142,14 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
       if (start && start->grid) SetFocus(start->grid);
       return 0;
     case WM_TIMER:
-      if (wParam != kSummaryTimer || !start) break;
-      start->summary.Show(start->tally);
+      if (wParam != kProgressTimer || !start) break;
+      ShowProgress(start);
       return 0;
     case kBatchEnded:
       if (start) OnBatchEnded(window, start);
       return 0;
     case WM_DESTROY:
-      KillTimer(window, kSummaryTimer);
+      KillTimer(window, kProgressTimer);
       PostQuitMessage(0);
       windowRunning.store(false);
       return 0;

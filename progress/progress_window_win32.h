@@ -17,8 +17,9 @@ extern std::atomic<bool> windowRunning;
 extern HWND progressWindow;
 
 // The batch's window from its start to its end, on every path out of the batch. Shows the window
-// only when `show` and no window is open yet. The sends report through Sink(): to `rows`, and,
-// while a window is shown, into the counts of its summary line on the way.
+// only when `show` and no window is open yet. The sends report through Sink(): to `rows`, or,
+// while a window is shown, into its tally, which the window shows in the rows and its summary
+// line.
 class ProgressWindowGuard {
  public:
   ProgressWindowGuard(bool show, const _Scale* scales, int scaleCount, int registerCount,

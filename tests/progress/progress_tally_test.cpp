@@ -54,13 +54,27 @@ TEST(ProgressTally, ManyWorkersAtOnce) {
       for (int k = 1; k <= registers; ++k) tally.Sent(r, k);
       tally.Ended(r, r % 8 == 5 ? RowEnd::kFailed : RowEnd::kOk);
     });
-  // The window thread reads while they report.
+  // The window thread reads and takes the counts while they report.
+  std::vector<int> shown(rows, 0);
   for (int i = 0; i < 100; ++i) {
     ProgressCounts now = tally.Read();
     EXPECT_LE(now.sent, now.total);
     EXPECT_LE(now.finished, rows);
+    for (int r = 0; r < rows; ++r) {
+      int sent;
+      if (tally.TakeSentChange(r, sent)) {
+        EXPECT_GT(sent, shown[r]) << "counts only grow";
+        shown[r] = sent;
+      }
+    }
   }
   for (std::thread& w : workers) w.join();
+  for (int r = 0; r < rows; ++r) {
+    int sent = shown[r];
+    tally.TakeSentChange(r, sent);
+    EXPECT_EQ(sent, registers) << "the last count is taken";
+    EXPECT_FALSE(tally.TakeSentChange(r, sent)) << "and only once";
+  }
   ProgressCounts end = tally.Read();
   EXPECT_EQ(end.sent, static_cast<long long>(rows) * registers);
   EXPECT_EQ(end.finished, rows);
@@ -77,23 +91,31 @@ struct RecordingSink : ProgressSink {
   void ShowOutcome(int row, SendResult result) override { outcomes.emplace_back(row, result); }
 };
 
-TEST(TallyingSink, CountsEveryOutcomeAndPassesEachReportOn) {
+TEST(TallyingSink, CountsEveryReportAndPassesOutcomesOnAfterTheirLastCount) {
   RecordingSink rows;
   ProgressTally tally(4, 2);
   TallyingSink sink(rows, tally);
+  sink.ShowSent(0, 1, 2);
   sink.ShowSent(0, 2, 2);
+  EXPECT_TRUE(rows.sent.empty()) << "counts stay in the tally for the window";
+  int sent = 0;
+  EXPECT_TRUE(tally.TakeSentChange(0, sent));
+  EXPECT_EQ(sent, 2);
   sink.ShowOutcome(0, kSendOk);
   sink.ShowOutcome(1, kSendNoLink);
   sink.ShowSent(2, 1, 2);
   sink.ShowOutcome(2, kSendFailed);
   sink.ShowOutcome(3, kSendConnectFailed);
+  sink.ShowSent(-1, 2, 2);  // no row: straight on
   ProgressCounts counts = tally.Read();
   EXPECT_EQ(counts.finished, 4);
   EXPECT_EQ(counts.failed, 3);
   EXPECT_EQ(counts.red, 2) << "sending and connection failures are red, a missing library is not";
   EXPECT_EQ(counts.sent, 3);
-  EXPECT_EQ(rows.sent, (std::vector<std::pair<int, int>>{{0, 2}, {2, 1}}));
-  EXPECT_EQ(rows.outcomes.size(), 4u);
+  EXPECT_EQ(rows.sent, (std::vector<std::pair<int, int>>{{0, 2}, {1, 0}, {2, 1}, {3, 0}, {-1, 2}}))
+      << "each outcome after its row's final count";
+  EXPECT_EQ(rows.outcomes, (std::vector<std::pair<int, SendResult>>{
+                               {0, kSendOk}, {1, kSendNoLink}, {2, kSendFailed}, {3, kSendConnectFailed}}));
   EXPECT_EQ(tally.FirstFailedRow(), 1);
 }
 
