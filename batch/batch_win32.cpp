@@ -123,7 +123,8 @@ std::unique_ptr<_Register[]> MakeRegisters(const _Item* items, int count) {
 }  // namespace
 
 void RunBatch(Batch& batch, int showWindow, int closeTime) {
-  ProgressWindowGuard window(showWindow != 0, batch.scales, batch.scaleCount, batch.registerCount);
+  ProgressWindowGuard window(showWindow != 0, batch.scales, batch.scaleCount, batch.registerCount,
+                             batch.sink);
 
   ResultTextClear(batch.resultText);
   if (batch.scaleCount > 0 && batch.registerCount > 0) {
@@ -135,7 +136,10 @@ void RunBatch(Batch& batch, int showWindow, int closeTime) {
     if (batch.registers) {
       RefreshGrid();
       window.WaitForRows();
-      RunWorkers(batch);
+      // The sends report through the window, which counts them and shows them in the rows.
+      Batch shown = batch;
+      shown.sink = window.Sink();
+      RunWorkers(shown);
     } else {
       // No memory for the registers: nothing was sent, so no scale may read as served.
       for (int i = 0; i < batch.scaleCount; ++i) RecordFailure(batch, kSendFailed, batch.scales[i]);

@@ -3,6 +3,7 @@
 // the batch is held to:
 //   T(200 scales x 1000 registers) / T(1 x 1000)                 target <= 1.2
 //   T(50 x 1000 with the window) / T(50 x 1000 without)          target <= 1.3
+//   T(200 x 1000 with the window) / T(200 x 1000 without)        target <= 1.1
 //   peak memory a scale of 300 x 10 000 beyond what a thread costs   target < 64 KB
 // With --tcp, the same host beside our real wirox.dll sends over TCP to the simulator:
 //   T(200 x 1000) / T(1 x 1000), the simulator answering after 1 ms     target <= 5
@@ -257,6 +258,7 @@ void StandInFigures(const Settings& settings, std::vector<Figure>* figures) {
   // Time: one scale against many; many with and without the window.
   Case one = Batch(settings, 1, kRegisters, 0);
   Case many = Batch(settings, kThreadsCompared, kRegisters, 0);
+  Case manyShown = Batch(settings, kThreadsCompared, kRegisters, 1);
   Case bare = Batch(settings, kWindowScales, kRegisters, 0);
   Case shown = Batch(settings, kWindowScales, kRegisters, 1);
   // Memory: one scale against 300, and bare threads against bare threads.
@@ -265,7 +267,7 @@ void StandInFigures(const Settings& settings, std::vector<Figure>* figures) {
   Case oneThread = BareThreads(settings, 1), manyThreads = BareThreads(settings, kMemoryScales);
 
   RunAll(settings, {&touchNone, &touchSome});
-  RunAll(settings, {&one, &many});
+  RunAll(settings, {&one, &many, &manyShown});
   RunAll(settings, {&bare, &shown});
   RunAll(settings, {&oneThread, &manyThreads, &small, &large});
 
@@ -276,8 +278,8 @@ void StandInFigures(const Settings& settings, std::vector<Figure>* figures) {
       static_cast<double>(MedianPeakKb(manyThreads) - MedianPeakKb(oneThread)) / (kMemoryScales - 1);
 
   std::printf("Stand-in link library\n");
-  for (const Case* c : {&touchNone, &touchSome, &one, &many, &bare, &shown, &oneThread,
-                        &manyThreads, &small, &large})
+  for (const Case* c : {&touchNone, &touchSome, &one, &many, &manyShown, &bare, &shown,
+                        &oneThread, &manyThreads, &small, &large})
     PrintCase(*c);
   std::printf("  touching %d MB raised the peak by %.1f MB; the runner's own peak, below which "
               "no figure can go: %.1f MB\n",
@@ -288,6 +290,8 @@ void StandInFigures(const Settings& settings, std::vector<Figure>* figures) {
       {"T(200 x 1000) / T(1 x 1000)", MedianMs(many) / MedianMs(one), false, 1.2, ""});
   figures->push_back({"T(50 x 1000, window) / T(50 x 1000, no window)",
                       MedianMs(shown) / MedianMs(bare), false, 1.3, ""});
+  figures->push_back({"T(200 x 1000, window) / T(200 x 1000, no window)",
+                      MedianMs(manyShown) / MedianMs(many), false, 1.1, ""});
   figures->push_back({"peak memory a scale (300 x 10000) beyond a thread",
                       perScaleKb - perThreadKb, true, 64, "KB"});
 }

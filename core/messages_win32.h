@@ -1,4 +1,4 @@
-// Message lookup in the library's own string table (ids 104 to 127, three languages).
+// Message lookup in the library's own string table (ids 104 to 129, three languages).
 #pragma once
 
 #include <windows.h>

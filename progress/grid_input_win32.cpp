@@ -4,6 +4,7 @@
 
 #include "progress/grid_hit_test_win32.h"
 #include "progress/grid_model.h"
+#include "progress/grid_win32.h"
 #include "progress/grid_window_calls_win32.h"
 
 namespace {
@@ -199,12 +200,8 @@ void EnsureFocusVisible(HWND window) {
   GetClientRect(window, &client);
 
   int vpos = VerticalPosition(window);
-  int rowTop = layout.Pitch() * focusRow;
-  int rowEnd = rowTop + layout.headerHeight - 1 + layout.rowHeight;
-  if (vpos > rowTop)
-    SetScrollPos(window, SB_VERT, rowTop, TRUE);  // the row moves up to the header
-  else if (vpos + client.bottom < rowEnd)
-    SetScrollPos(window, SB_VERT, rowEnd - client.bottom, TRUE);
+  int showing = layout.PositionShowingRow(focusRow, vpos, client.bottom);
+  if (showing != vpos) SetScrollPos(window, SB_VERT, showing, TRUE);
 
   int hpos = HorizontalPosition(window);
   int colLeft = layout.ColumnLeft(focusColumn);
@@ -215,18 +212,43 @@ void EnsureFocusVisible(HWND window) {
     SetScrollPos(window, SB_HORZ, colRight - client.right, TRUE);
 }
 
+// Home and End: the focus, when a row has it, moves to the first or last row of its column;
+// the view goes there either way.
+void GoToEndRow(HWND window, bool last, bool focused) {
+  int row = -1;
+  WithRecord(window, [&](GridRecord& r) {
+    if (r.rowCount == 0) return;
+    row = last ? r.rowCount - 1 : 0;
+    if (focused && r.focusRow >= 0) MoveFocusRow(r, row - r.focusRow);
+  });
+  if (row < 0) return;
+  if (focused)
+    EnsureFocusVisible(window);
+  else
+    ScrollRowIntoView(window, row);
+}
+
 }  // namespace
 
 void OnGridKeyDown(HWND window, WPARAM key) {
   HWND parent;
+  bool focused;
   {
     GridLockGuard guard(GridLock());
     GridRecord* record = FindGrid(window);
-    // The keyboard works only while a row has the focus.
-    if (!record || record->focusRow == -1) return;
+    if (!record) return;
+    focused = record->focusRow != -1;
     parent = static_cast<HWND>(record->parent);
   }
+  // Home and End work before any row has the focus too, so that a window someone only watches
+  // can be looked through; every other key works only while a row has it.
+  bool homeOrEnd = key == VK_HOME || key == VK_END;
+  if (!focused && !homeOrEnd) return;
   switch (key) {
+    case VK_HOME:
+    case VK_END:
+      GoToEndRow(window, key == VK_END, focused);
+      break;
     case VK_DOWN:
       MoveFocusDown(window);
       EnsureFocusVisible(window);
@@ -251,6 +273,6 @@ void OnGridKeyDown(HWND window, WPARAM key) {
       break;
   }
   // Every key while a row has the focus, moving or not.
-  NotifyGridParent(parent, GN_SELECT, window);
+  if (focused) NotifyGridParent(parent, GN_SELECT, window);
   RepaintGrid(window, true);
 }

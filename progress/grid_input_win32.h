@@ -1,5 +1,5 @@
 // The grid's mouse and keyboard handling: column resizing, header presses, cell selection and
-// moving the focus cell with the arrow keys.
+// moving the focus cell with the arrow keys, Home and End.
 #pragma once
 
 #include <windows.h>

@@ -2,9 +2,11 @@
 // the texts that set the heights; measuring and every window call happen after it is released.
 #include "progress/grid_layout_win32.h"
 
+#include <algorithm>
 #include <string>
 #include "progress/grid_model.h"
 #include "progress/grid_win32.h"
+#include "progress/scroll_fit.h"
 
 namespace {
 
@@ -47,6 +49,14 @@ int GridLayout::ColumnLeft(int column) const {
 int GridLayout::ContentWidth() const { return ColumnLeft(static_cast<int>(widths.size())); }
 
 int GridLayout::ContentHeight() const { return Pitch() * rowCount + headerHeight; }
+
+int GridLayout::PositionShowingRow(int row, int vpos, int clientHeight) const {
+  int rowTop = Pitch() * row;
+  int rowEnd = rowTop + headerHeight - 1 + rowHeight;
+  if (vpos > rowTop) return rowTop;  // the row moves down to the header line
+  if (vpos + clientHeight < rowEnd) return rowEnd - clientHeight;
+  return vpos;
+}
 
 int LineHeight(HDC dc, const wchar_t* text) {
   // Titles may be set empty; an empty line is measured as one space, the height of any line.
@@ -91,10 +101,12 @@ bool GetFirstRowRect(HWND window, RECT& rect) {
 
 namespace {
 
-// Shows the bar sized for `content` pixels in a client `client` pixels long, or hides it when the
-// content fits; a hidden bar keeps its range and position.
-void FitScrollBar(HWND window, int bar, bool needed, int content, int client) {
+// Sizes and shows a needed bar for `content` pixels in a client `client` pixels long, with its
+// position kept within the new range; a bar not needed goes back to 0 and hides, so nothing
+// stays scrolled out of sight once everything fits.
+void SetScrollBar(HWND window, int bar, bool needed, int content, int client) {
   if (!needed) {
+    SetScrollPos(window, bar, 0, FALSE);
     ShowScrollBar(window, bar, FALSE);
     return;
   }
@@ -105,24 +117,32 @@ void FitScrollBar(HWND window, int bar, bool needed, int content, int client) {
   info.nMax = content;
   // With page = client + 1 the position runs up to content - client.
   info.nPage = client + 1;
-  info.nPos = GetScrollPos(window, bar);
+  info.nPos = std::min(GetScrollPos(window, bar), LastScrollPosition(content, client));
   info.nTrackPos = 0;
   SetScrollInfo(window, bar, &info, TRUE);
   ShowScrollBar(window, bar, TRUE);
 }
+
+bool BarShown(HWND window, DWORD style) { return (GetWindowLongW(window, GWL_STYLE) & style) != 0; }
 
 }  // namespace
 
 void UpdateGridScrollBars(HWND window) {
   GridLayout layout;
   if (!ReadGridLayout(window, layout)) return;
+  // The client area as it would be with no bar shown.
   RECT client;
   GetClientRect(window, &client);
-  int width = client.right - client.left;
-  int height = client.bottom - client.top;
-  FitScrollBar(window, SB_HORZ, width < layout.ContentWidth(), layout.ContentWidth(), width);
-  FitScrollBar(window, SB_VERT, layout.HasRows() && height < layout.ContentHeight(),
-               layout.ContentHeight(), height);
+  int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+  int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  int width = client.right + (BarShown(window, WS_VSCROLL) ? barWidth : 0);
+  int height = client.bottom + (BarShown(window, WS_HSCROLL) ? barHeight : 0);
+  ScrollFit fit = FitScrollBars({width, height, layout.ContentWidth(), layout.ContentHeight(),
+                                 layout.HasRows(), barWidth, barHeight});
+  // Showing or hiding a bar resizes the client area, and the grid's WM_SIZE comes back here: the
+  // fit above depends on the bars' state no more, so the nested call changes nothing further.
+  SetScrollBar(window, SB_HORZ, fit.horizontal, layout.ContentWidth(), fit.clientWidth);
+  SetScrollBar(window, SB_VERT, fit.vertical, layout.ContentHeight(), fit.clientHeight);
 }
 
 void RepaintGrid(HWND window, bool erase) {
@@ -143,22 +163,20 @@ void ResizeGrid() {
   HWND grid = GridWindow();
   if (!grid) return;
   HWND parent;
-  int left, top, width, height;
+  int left, top, right, bottom;
   {
     GridLockGuard guard(GridLock());
     parent = static_cast<HWND>(dataGrid.parentWindow);
-    left = dataGrid.leftPercent;
-    top = dataGrid.topPercent;
-    width = dataGrid.widthPercent;
-    height = dataGrid.heightPercent;
+    left = dataGrid.leftInset;
+    top = dataGrid.topInset;
+    right = dataGrid.rightInset;
+    bottom = dataGrid.bottomInset;
   }
-  RECT outer{};
-  GetWindowRect(parent, &outer);
-  double w = outer.right - outer.left;
-  double h = outer.bottom - outer.top;
-  SetWindowPos(grid, HWND_NOTOPMOST, static_cast<int>(w * left / 100),
-               static_cast<int>(h * top / 100), static_cast<int>(w * width / 100),
-               static_cast<int>(h * height / 100), SWP_NOZORDER | SWP_SHOWWINDOW);
+  RECT client{};
+  GetClientRect(parent, &client);
+  int width = std::max(0, static_cast<int>(client.right) - left - right);
+  int height = std::max(0, static_cast<int>(client.bottom) - top - bottom);
+  SetWindowPos(grid, HWND_NOTOPMOST, left, top, width, height, SWP_NOZORDER | SWP_SHOWWINDOW);
   UpdateScrollBars(grid);
   RepaintGrid(grid, true);
 }

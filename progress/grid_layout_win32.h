@@ -17,6 +17,9 @@ struct GridLayout {
   int ColumnLeft(int column) const;  // sum of the widths before `column`
   int ContentWidth() const;
   int ContentHeight() const;  // rows and header
+  // The vertical position nearest `vpos` at which row `row` shows whole in a client area
+  // `clientHeight` high: its top at the header line, or its bottom at the client's bottom.
+  int PositionShowingRow(int row, int vpos, int clientHeight) const;
 };
 
 // Copies what the geometry needs from `window`'s record under the lock, then measures it with the

@@ -113,10 +113,11 @@ class CDataGrid {
   std::atomic<GridHandle> gridWindow{nullptr};
   // The rest is the window thread's, read and written under GridLock.
   GridHandle parentWindow = nullptr;
-  int leftPercent = 0;
-  int topPercent = 0;
-  int widthPercent = 0;
-  int heightPercent = 0;
+  // The grid's margins from the edges of its parent's client area, which it fills.
+  int leftInset = 0;
+  int topInset = 0;
+  int rightInset = 0;
+  int bottomInset = 0;
 };
 
 extern CDataGrid dataGrid;

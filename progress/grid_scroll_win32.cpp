@@ -4,6 +4,7 @@
 
 #include "progress/grid_layout_win32.h"
 #include "progress/grid_model.h"
+#include "progress/grid_win32.h"
 
 namespace {
 
@@ -80,4 +81,16 @@ void OnGridWheel(HWND window, int delta) {
   // The high word carries the current position, as a scroll bar's own message would.
   WORD request = delta > 0 ? SB_PAGEUP : SB_PAGEDOWN;
   SendMessageW(window, WM_VSCROLL, MAKEWPARAM(request, VerticalPosition(window)), 0);
+}
+
+void ScrollRowIntoView(HWND window, int row) {
+  // Rows added from other threads may not have reached the bars yet.
+  UpdateGridScrollBars(window);
+  GridLayout layout;
+  if (!ReadGridLayout(window, layout) || !layout.HasRows() || row < 0 || row >= layout.rowCount)
+    return;
+  RECT client;
+  GetClientRect(window, &client);
+  int vpos = VerticalPosition(window);
+  ScrollTo(window, SB_VERT, layout.PositionShowingRow(row, vpos, client.bottom));
 }

@@ -10,9 +10,10 @@
 #include "progress/grid_model.h"
 
 // Creates a grid window of class "DATAGRID" inside `parent` at the given edges (the parent's
-// client coordinates), makes it the current grid and registers it with seven columns. Keeps its
-// place as percentages of the parent's outer size for ResizeGrid. 1 when the window exists
-// (even when the registry was full), 0 otherwise.
+// client coordinates), makes it the current grid and registers it with seven columns. Keeps the
+// edges' margins from the parent's client edges for ResizeGrid; a right or bottom edge beyond
+// the client area keeps the left or top margin instead. 1 when the window exists (even when the
+// registry was full), 0 otherwise.
 int CreateGrid(HWND parent, int left, int top, int right, int bottom);
 
 // Creates the fonts (from the parent's dots per inch), brush and pen of `window`'s record.
@@ -23,12 +24,18 @@ void GetHeaderFont(LOGFONTW& description);
 // Makes the current grid's header font from `description`. Does not repaint.
 void SetHeaderFont(const LOGFONTW& description);
 
-// Places the current grid in its parent by its stored percentages, then updates and repaints it.
+// Makes the current grid fill its parent's client area within its margins, then updates and
+// repaints it. The columns keep their widths; the scroll bars show what does not fit.
 void ResizeGrid();
 
 // Shows, sizes or hides the scroll bars of `window` for its columns and rows. From another thread
 // than the grid's it only marks the grid changed (the timer does it).
 void UpdateScrollBars(HWND window);
+
+// Scrolls `window` vertically as little as needed for row `row` to show whole, after bringing
+// the bars up to date with the rows; nothing for a row out of range. Window thread only;
+// repaints.
+void ScrollRowIntoView(HWND window, int row);
 
 // The header cell of `column` in content coordinates. False (rect unchanged) without a record or
 // for a column out of range.

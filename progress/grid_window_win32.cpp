@@ -16,9 +16,10 @@ enum { kRefreshTimer = 1, kRefreshMilliseconds = 40 };
 
 const wchar_t kGridClass[] = L"DATAGRID";
 
-// Whole percentages of the parent's outer size, truncated toward zero.
-int Percent(int length, double whole) {
-  return whole > 0 ? static_cast<int>(length * 100.0 / whole) : 0;
+// The margin between a far edge and the parent's client edge; an edge beyond the client area
+// takes the margin of the near edge instead, so the grid and its scroll bars stay inside.
+int FarInset(int clientEdge, int edge, int nearInset) {
+  return edge <= clientEdge ? clientEdge - edge : nearInset;
 }
 
 bool RegisterGridClass(HINSTANCE instance) {
@@ -50,6 +51,8 @@ bool IsRegistered(HWND window) {
 
 void OnGridSize(HWND window) {
   RebuildGridSurface(window);
+  // A larger client area may leave less to scroll, or nothing.
+  UpdateGridScrollBars(window);
   OnGridPaint(window);
 }
 
@@ -73,17 +76,15 @@ HWND GridWindow() { return static_cast<HWND>(dataGrid.gridWindow.load()); }
 
 int CreateGrid(HWND parent, int left, int top, int right, int bottom) {
   InstallGridWindowCalls();
-  RECT outer{};
-  GetWindowRect(parent, &outer);
-  double width = outer.right - outer.left;
-  double height = outer.bottom - outer.top;
+  RECT client{};
+  GetClientRect(parent, &client);
   {
     GridLockGuard guard(GridLock());
     dataGrid.parentWindow = parent;
-    dataGrid.leftPercent = Percent(left, width);
-    dataGrid.topPercent = Percent(top, height);
-    dataGrid.widthPercent = Percent(right - left, width);
-    dataGrid.heightPercent = Percent(bottom - top, height);
+    dataGrid.leftInset = left;
+    dataGrid.topInset = top;
+    dataGrid.rightInset = FarInset(client.right, right, left);
+    dataGrid.bottomInset = FarInset(client.bottom, bottom, top);
   }
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!RegisterGridClass(instance)) return 0;

@@ -50,6 +50,12 @@ void AddProgressColumns() {
     SetColumn(c, LoadMessage(kColumns[c].messageId), kColumns[c].width);
 }
 
+int ProgressColumnsWidth() {
+  int width = 0;
+  for (const ColumnSpec& column : kColumns) width += column.width;
+  return width;
+}
+
 void AddScaleRow(const _Scale& s, int registerCount) {
   wchar_t cells[kColumnCount][64];
   std::swprintf(cells[kMasterAddressColumn], 64, L"%02d", s.MasterAddress);
@@ -67,10 +73,14 @@ void AddScaleRow(const _Scale& s, int registerCount) {
   for (int c = 0; c < kColumnCount; ++c) SetCellText(c, r, cells[c]);
 }
 
-void GridProgressRows::ShowSent(int row, int sentCount, int registerCount) {
+void ShowSentText(int row, int sentCount, int registerCount) {
   wchar_t text[30];
   SentText(text, 30, sentCount, registerCount);
   SetCellText(kRegistersColumn, row, text);
+}
+
+void GridProgressRows::ShowSent(int row, int sentCount, int registerCount) {
+  ShowSentText(row, sentCount, registerCount);
   RefreshGrid();
 }
 

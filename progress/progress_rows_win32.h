@@ -13,9 +13,14 @@ const COLORREF kColorFailed = 0x000000FF;
 
 // The grid's seven column titles and widths.
 void AddProgressColumns();
+// The widths of the seven columns together.
+int ProgressColumnsWidth();
 
 // Adds the row of `scale`, showing 0 of `registerCount` registers sent.
 void AddScaleRow(const _Scale& scale, int registerCount);
+
+// Writes "sentCount / registerCount" into the row's registers cell, without repainting.
+void ShowSentText(int row, int sentCount, int registerCount);
 
 // The sink that writes into the current grid: the sent count as "n / total", the outcome as its
 // status text and row colour.

@@ -5,6 +5,8 @@
 #include "core/messages_win32.h"
 #include "progress/grid_win32.h"
 #include "progress/progress_rows_win32.h"
+#include "progress/progress_summary_win32.h"
+#include "progress/progress_tally.h"
 #include "resources/resource_ids.h"
 
 std::atomic<bool> windowRunning{false};
@@ -15,61 +17,144 @@ static_assert(sizeof(windowRunning) == 1, "windowRunning is one byte");
 // What a batch keeps of the window thread it started. The rows come from `scales` when the
 // window is made. `ready` is signalled once the thread has created its window and its rows
 // (`window` then names the window) or has failed to; only this window is ever closed by this
-// batch, never an older one that progressWindow may still name.
+// batch, never an older one that progressWindow may still name. The batch's sends report into
+// the tally (`sink`), from which the window thread writes the counts into the rows and the
+// summary line; outcomes go on to the rows at once.
 struct ProgressWindowStart {
-  const _Scale* scales = nullptr;
-  int scaleCount = 0;
-  int registerCount = 0;
+  ProgressWindowStart(const _Scale* scales, int scaleCount, int registerCount, ProgressSink* rows)
+      : scales(scales),
+        scaleCount(scaleCount < 0 ? 0 : scaleCount),
+        registerCount(registerCount),
+        tally(this->scaleCount, registerCount),
+        sink(*rows, tally) {}
+  const _Scale* scales;
+  int scaleCount;
+  int registerCount;
+  ProgressTally tally;
+  TallyingSink sink;
   HANDLE thread = nullptr;
   HANDLE ready = nullptr;
   HWND window = nullptr;
+  // The window thread's own.
+  HWND grid = nullptr;
+  SummaryLine summary;
 };
 
 namespace {
 
-const int kWindowWidth = 695;
+// Sent by the batch once every send has ended.
+const UINT kBatchEnded = WM_APP + 1;
+// The counts reach the rows and the summary line at the pace of the grid's own repaints.
+enum { kProgressTimer = 1, kProgressMilliseconds = 40 };
+
 const int kRowsShownWhole = 30;
+const int kMargin = 5;
+const int kSummaryHeight = 20;  // the line under the grid
 
 wchar_t windowClassName[100];
 wchar_t windowTitle[100];
 
-int ProgressWindowHeight(int scaleCount) {
-  if (scaleCount < 0) scaleCount = 0;
-  return scaleCount <= kRowsShownWhole ? 18 * scaleCount + 70 : 610;
+// The window is as wide as the columns, their grid's edges and, when the rows do not all show,
+// the vertical bar need; as high as the rows that show whole and the summary line.
+SIZE ProgressWindowSize(int scaleCount) {
+  int bar = scaleCount > kRowsShownWhole ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  int gridEdges = 2 * GetSystemMetrics(SM_CXEDGE);
+  RECT client = {0, 0, 2 * kMargin + gridEdges + ProgressColumnsWidth() + bar, 0};
+  AdjustWindowRectEx(&client, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  int rows = scaleCount <= kRowsShownWhole ? 18 * scaleCount + 70 : 610;
+  return {client.right - client.left, rows + kSummaryHeight + kMargin};
 }
 
-int ProgressGridBottom(int scaleCount) {
-  if (scaleCount < 0) scaleCount = 0;
-  return scaleCount <= kRowsShownWhole ? 18 * scaleCount + 40 : 580;
+ProgressWindowStart* StartOf(HWND window) {
+  return reinterpret_cast<ProgressWindowStart*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-void BuildGrid(HWND window, int scaleCount) {
-  CreateGrid(window, 5, 5, 980, ProgressGridBottom(scaleCount));
+// The grid fills the client area above the summary line, which keeps to the bottom.
+RECT SummaryPlace(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  return {kMargin, client.bottom - kMargin - kSummaryHeight, client.right - kMargin,
+          client.bottom - kMargin};
+}
+
+void BuildWindow(HWND window, ProgressWindowStart* start) {
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(start));
+  RECT line = SummaryPlace(window);
+  CreateGrid(window, kMargin, kMargin, line.right, line.top - kMargin);
+  start->grid = GridWindow();
   AddProgressColumns();
   LOGFONTW font = {};
   GetHeaderFont(font);
   font.lfWeight = FW_BOLD;
   SetHeaderFont(font);
   RefreshGrid();
+  start->summary.Create(window, font);
+  start->summary.Place(line);
+  SetTimer(window, kProgressTimer, kProgressMilliseconds, nullptr);
+}
+
+// The workers only count what they send (TallyingSink): the counts are written into the rows
+// here, so that no worker takes the grid's lock for every register.
+void ShowSentCounts(ProgressWindowStart* start) {
+  bool changed = false;
+  for (int r = 0; r < start->scaleCount; ++r) {
+    // Until the count stays put: a worker that ends meanwhile writes its final count itself,
+    // and a count read before that must not be written after it.
+    int sent;
+    while (start->tally.TakeSentChange(r, sent)) {
+      ShowSentText(r, sent, start->registerCount);
+      changed = true;
+    }
+  }
+  if (changed) RefreshGrid();
+}
+
+void ShowProgress(ProgressWindowStart* start) {
+  ShowSentCounts(start);
+  start->summary.Show(start->tally);
+}
+
+// The last counts, and the failed rows brought into view: a failure below the first screenful
+// must not leave the window looking all green. Every failed row shows when they fit, else the
+// first one does.
+void OnBatchEnded(HWND window, ProgressWindowStart* start) {
+  KillTimer(window, kProgressTimer);
+  ShowProgress(start);
+  if (!start->grid) return;
+  ScrollRowIntoView(start->grid, start->tally.LastFailedRow());
+  ScrollRowIntoView(start->grid, start->tally.FirstFailedRow());
 }
 
 LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ProgressWindowStart* start = StartOf(window);
   switch (message) {
     case WM_CREATE: {
       auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      BuildGrid(window, static_cast<const ProgressWindowStart*>(create->lpCreateParams)->scaleCount);
+      BuildWindow(window, static_cast<ProgressWindowStart*>(create->lpCreateParams));
       return 0;
     }
     case WM_SIZE:
       ResizeGrid();
+      if (start) start->summary.Place(SummaryPlace(window));
+      return 0;
+    case WM_SETFOCUS:
+      // The keys go to the grid, so that Home and End work without a click first.
+      if (start && start->grid) SetFocus(start->grid);
+      return 0;
+    case WM_TIMER:
+      if (wParam != kProgressTimer || !start) break;
+      ShowProgress(start);
+      return 0;
+    case kBatchEnded:
+      if (start) OnBatchEnded(window, start);
       return 0;
     case WM_DESTROY:
+      KillTimer(window, kProgressTimer);
       PostQuitMessage(0);
       windowRunning.store(false);
       return 0;
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
   }
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void RegisterProgressClass(HMODULE module) {
@@ -87,13 +172,13 @@ void RegisterProgressClass(HMODULE module) {
 }
 
 HWND CreateProgressWindow(HMODULE module, ProgressWindowStart* start) {
-  int height = ProgressWindowHeight(start->scaleCount);
+  SIZE size = ProgressWindowSize(start->scaleCount);
   RECT desktop;
   GetWindowRect(GetDesktopWindow(), &desktop);
-  int x = desktop.right / 2 - 347;
-  int y = desktop.bottom / 2 - height / 2 - 50;
+  int x = desktop.right / 2 - size.cx / 2;
+  int y = desktop.bottom / 2 - size.cy / 2 - 50;
   HWND window = CreateWindowExW(0, windowClassName, windowTitle, WS_OVERLAPPEDWINDOW, x, y,
-                                kWindowWidth, height, nullptr, nullptr, module, start);
+                                size.cx, size.cy, nullptr, nullptr, module, start);
   if (!window) return nullptr;
   progressWindow = window;
   ShowWindow(window, SW_SHOWNORMAL);
@@ -118,6 +203,7 @@ DWORD WINAPI ProgressWindowThread(LPVOID parameter) {
   start->window = window;
   for (int i = 0; i < start->scaleCount; ++i) AddScaleRow(start->scales[i], start->registerCount);
   RefreshGrid();
+  start->summary.Show(start->tally);
   // Every row exists before the batch starts its workers, so no outcome is written into a row
   // that is not there yet.
   SetEvent(start->ready);
@@ -156,6 +242,7 @@ void WaitForProgressRows(ProgressWindowStart* start) {
 // and releases the handles.
 void FinishProgressWindow(ProgressWindowStart* start, int closeSeconds) {
   WaitForProgressRows(start);
+  if (windowRunning.load() && start->window) PostMessageW(start->window, kBatchEnded, 0, 0);
   if (windowRunning.load() && start->window && closeSeconds != -1) {
     // The user may close the window during the pause; then nothing is left to close.
     DWORD ms = static_cast<DWORD>(closeSeconds) * 1000u;
@@ -172,14 +259,12 @@ void FinishProgressWindow(ProgressWindowStart* start, int closeSeconds) {
 }  // namespace
 
 ProgressWindowGuard::ProgressWindowGuard(bool show, const _Scale* scales, int scaleCount,
-                                         int registerCount) {
-  if (!show || windowRunning.load()) return;
-  start_.reset(new (std::nothrow) ProgressWindowStart);
+                                         int registerCount, ProgressSink* rows)
+    : rows_(rows) {
+  if (!show || !rows || windowRunning.load()) return;
+  start_.reset(new (std::nothrow) ProgressWindowStart(scales, scaleCount, registerCount, rows));
   if (!start_) return;
   windowRunning.store(true);
-  start_->scales = scales;
-  start_->scaleCount = scaleCount;
-  start_->registerCount = registerCount;
   if (!StartProgressWindow(start_.get())) {
     start_.reset();
     windowRunning.store(false);
@@ -189,6 +274,8 @@ ProgressWindowGuard::ProgressWindowGuard(bool show, const _Scale* scales, int sc
 ProgressWindowGuard::~ProgressWindowGuard() {
   if (start_) FinishProgressWindow(start_.get(), closeSeconds_);
 }
+
+ProgressSink* ProgressWindowGuard::Sink() { return start_ ? &start_->sink : rows_; }
 
 void ProgressWindowGuard::WaitForRows() {
   if (start_) WaitForProgressRows(start_.get());

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <atomic>
 #include <memory>
+#include "core/progress_sink.h"
 #include "core/records.h"
 
 struct ProgressWindowStart;
@@ -16,10 +17,13 @@ extern std::atomic<bool> windowRunning;
 extern HWND progressWindow;
 
 // The batch's window from its start to its end, on every path out of the batch. Shows the window
-// only when `show` and no window is open yet.
+// only when `show` and no window is open yet. The sends report through Sink(): to `rows`, or,
+// while a window is shown, into its tally, which the window shows in the rows and its summary
+// line.
 class ProgressWindowGuard {
  public:
-  ProgressWindowGuard(bool show, const _Scale* scales, int scaleCount, int registerCount);
+  ProgressWindowGuard(bool show, const _Scale* scales, int scaleCount, int registerCount,
+                      ProgressSink* rows);
   // Finishes the window with the close time set last (0 until then).
   ~ProgressWindowGuard();
   ProgressWindowGuard(const ProgressWindowGuard&) = delete;
@@ -28,8 +32,10 @@ class ProgressWindowGuard {
   // Waits until the window's rows exist (at once without a window).
   void WaitForRows();
   void SetCloseSeconds(int seconds) { closeSeconds_ = seconds; }
+  ProgressSink* Sink();
 
  private:
+  ProgressSink* rows_;
   std::unique_ptr<ProgressWindowStart> start_;  // null when no window was started
   int closeSeconds_ = 0;
 };

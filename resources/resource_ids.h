@@ -3,7 +3,7 @@
 
 #define IDI_BRONTELIX 101
 
-// The message table holds ids 104 to 127 in English, Chinese (PRC) and Spanish.
+// The message table holds ids 104 to 129 in English, Chinese (PRC) and Spanish.
 #define IDS_FIRST_MESSAGE 104
 #define IDS_LIBRARY_MISSING 104
 #define IDS_ENTRY_POINT_MISSING 105
@@ -15,4 +15,7 @@
 #define IDS_COLUMN_REGISTERS 121
 #define IDS_COLUMN_STATUS 122
 #define IDS_WINDOW_TITLE 123
-#define IDS_LAST_MESSAGE 127
+// The progress window's summary line, without and with red rows.
+#define IDS_SUMMARY 128
+#define IDS_SUMMARY_WITH_RED 129
+#define IDS_LAST_MESSAGE 129

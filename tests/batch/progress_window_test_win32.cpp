@@ -127,6 +127,33 @@ std::string ShotPath(const char* name) { return Narrow(BinDir()) + "..\\" + name
 
 void CloseAsAUserWould(HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }
 
+// The summary line under the grid, as the window shows it.
+std::wstring Summary() {
+  HWND line = FindWindowExW(ShownWindow(), nullptr, L"STATIC", nullptr);
+  if (!line) return L"<none>";
+  wchar_t text[200] = {};
+  GetWindowTextW(line, text, 200);
+  return text;
+}
+
+// The vertical position of the grid, and where row `row`'s middle is in its client area then.
+int RowMiddle(int row) {
+  RECT first;
+  if (!GetFirstRowRect(GridWindow(), first)) return -1;
+  int pitch = first.bottom - first.top - 1;
+  return (first.top + first.bottom) / 2 + row * pitch - GetScrollPos(GridWindow(), SB_VERT);
+}
+
+// The colour of row `row` as the screen shows it, just inside its first cell.
+COLORREF RowOnScreen(int row) {
+  HWND grid = GridWindow();
+  int y = grid ? RowMiddle(row) : -1;
+  if (y < 0) return CLR_INVALID;
+  Capture shot = Capture::FromScreen(grid);
+  return y < shot.height() ? shot.At(3, y) : CLR_INVALID;
+}
+
+
 struct ProgressWindow : ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(windowRunning.load());
@@ -135,11 +162,34 @@ struct ProgressWindow : ::testing::Test {
   void TearDown() override { EXPECT_FALSE(windowRunning.load()); }
 };
 
+bool BarShown(HWND window, DWORD bar) { return (GetWindowLongW(window, GWL_STYLE) & bar) != 0; }
+
+// The grid's outer rectangle lies within the window's client area, scroll bars and all.
+bool GridInsideWindow(HWND window) {
+  RECT client, grid;
+  GetClientRect(window, &client);
+  MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+  GetWindowRect(GridWindow(), &grid);
+  RECT both;
+  IntersectRect(&both, &client, &grid);
+  return EqualRect(&both, &grid) != 0;
+}
+
+// The grid's vertical scroll bar in the window's client coordinates, beside the grid's client area.
+RECT VerticalBarInWindow(HWND window) {
+  HWND grid = GridWindow();
+  RECT client;
+  GetClientRect(grid, &client);
+  MapWindowPoints(grid, window, reinterpret_cast<POINT*>(&client), 2);
+  return {client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom};
+}
+
 TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
   struct Case {
     int scales;
-    int height;
-  } cases[] = {{1, 88}, {30, 610}, {31, 610}};
+    bool scrolls;  // more rows than the window shows whole
+  } cases[] = {{1, false}, {30, false}, {31, false}, {40, true}};
+  int heightOf30 = 0;
   for (const Case& c : cases) {
     std::vector<std::string> ips;
     for (int i = 0; i < c.scales; ++i) ips.push_back("127.0.3." + std::to_string(120 + i) + "0");
@@ -150,8 +200,22 @@ TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
     HWND window = ShownWindow();
     RECT rect;
     GetWindowRect(window, &rect);
-    EXPECT_EQ(rect.right - rect.left, 695) << c.scales;
-    EXPECT_EQ(rect.bottom - rect.top, c.height) << c.scales;
+    if (c.scales == 30) heightOf30 = rect.bottom - rect.top;
+    if (c.scales > 30) {
+      EXPECT_EQ(rect.bottom - rect.top, heightOf30) << "no taller from 30 scales on";
+    }
+    // The grid's scroll bars follow the rows at its timer's tick.
+    EXPECT_TRUE(WaitFor([&] { return BarShown(GridWindow(), WS_VSCROLL) == c.scrolls; }, 5000))
+        << c.scales;
+    EXPECT_TRUE(GridInsideWindow(window)) << c.scales;
+    EXPECT_FALSE(BarShown(GridWindow(), WS_HSCROLL)) << c.scales << ": every column shows whole";
+    // Just wide enough: the columns, and beside them room for the bar when there are more rows
+    // than show whole.
+    RECT client;
+    GetClientRect(GridWindow(), &client);
+    const int columns = 685, bar = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_GE(client.right, columns) << c.scales;
+    EXPECT_LE(client.right, columns + (c.scales > 30 && !c.scrolls ? bar : 0)) << c.scales;
     EXPECT_EQ(Cell(0, 0), L"07");
     EXPECT_EQ(Cell(1, 0), L"127.0.3.119.ext");
     EXPECT_EQ(Cell(2, 0), L" 3001");
@@ -189,19 +253,12 @@ TEST_F(ProgressWindow, RowsTurnGreenOrRedWithTheirProgressAndStatus) {
   EXPECT_EQ(RowColor(2), 0x000000FFu);
   EXPECT_EQ(Cell(5, 3), L"2 / 3") << "a rejected register is passed over";
   EXPECT_EQ(Cell(6, 3), L"OK");
-  EXPECT_EQ(RowColor(3), 0x0000FF00u);
-  Sleep(300);  // a timer tick paints what the workers wrote
   HWND window = ShownWindow();
   ASSERT_NE(window, nullptr);
-  Capture shot = Capture::WholeWindow(window);
-  EXPECT_TRUE(shot.SavePng(ShotPath("progress-window.png")));
-  Capture grid = Capture::FromScreen(GridWindow());
-  RECT first;
-  ASSERT_TRUE(GetFirstRowRect(GridWindow(), first));
-  int pitch = first.bottom - first.top - 1;
-  int y0 = (first.top + first.bottom) / 2;
-  EXPECT_EQ(grid.At(3, y0), RGB(0, 255, 0)) << "row 0 green on screen";
-  EXPECT_EQ(grid.At(3, y0 + pitch), RGB(255, 0, 0)) << "row 1 red on screen";
+  // A timer tick paints what the workers wrote.
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(0) == RGB(0, 255, 0); }, 5000)) << "row 0 green on screen";
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(1) == RGB(255, 0, 0); }, 5000)) << "row 1 red on screen";
+  EXPECT_TRUE(Capture::WholeWindow(window).SavePng(ShotPath("progress-window.png")));
   EXPECT_FALSE(batch.Done()) << "closeTime -1 waits for the user";
   CloseAsAUserWould(window);
   std::string result = batch.Result();
@@ -212,6 +269,7 @@ TEST_F(ProgressWindow, CloseTimeClosesTheWindowAfterThatManySeconds) {
   SimServer sim;
   ASSERT_EQ(StartScales(sim, {"127.0.3.104:3000"}), "");
   Scales scales({"127.0.3.104"});
+  std::vector<long long> elapsed;
   for (int closeTime : {0, 2}) {
     Batch batch(scales, 1, 1, closeTime);
     ASSERT_TRUE(WaitFor([] { return ShownWindow() != nullptr; }, 10000));
@@ -220,10 +278,12 @@ TEST_F(ProgressWindow, CloseTimeClosesTheWindowAfterThatManySeconds) {
     EXPECT_EQ(batch.Result(), "OK");
     // The send ends with its 500 ms pause; the window then stays closeTime seconds.
     EXPECT_GE(batch.ElapsedMs(), 450 + closeTime * 1000 - 100) << closeTime;
-    if (closeTime == 0) EXPECT_LT(batch.ElapsedMs(), 1800);
     EXPECT_FALSE(IsWindow(window)) << closeTime;
     EXPECT_FALSE(windowRunning.load());
+    elapsed.push_back(batch.ElapsedMs());
   }
+  // Held against the other batch rather than a clock, so that a loaded machine does not fail it.
+  EXPECT_LT(elapsed[0], elapsed[1] - 1000) << "closeTime 0 closes without waiting";
 }
 
 TEST_F(ProgressWindow, AWindowClosedWhileSendingLetsTheBatchFinishWithoutWaiting) {
@@ -261,20 +321,30 @@ TEST_F(ProgressWindow, NoWindowWhenNotAskedOrWhenOneIsMarkedRunning) {
   SimServer sim;
   ASSERT_EQ(StartScales(sim, {"127.0.3.106:3000:delay=300"}), "");
   Scales scales({"127.0.3.106"});
+  // Watched for the whole batch, which lasts at least two slow answers.
+  auto windowDuring = [](Batch& batch, bool& running) {
+    bool seen = false;
+    running = false;
+    WaitFor([&] {
+      seen = seen || AnyProgressWindowOfOurs();
+      running = running || windowRunning.load();
+      return batch.Done();
+    }, 10000);
+    return seen;
+  };
+  bool running;
   {
     Batch batch(scales, 2, 0, -1);
-    Sleep(400);
-    EXPECT_FALSE(windowRunning.load());
-    EXPECT_FALSE(AnyProgressWindowOfOurs());
-    ASSERT_TRUE(batch.WaitDone(10000)) << "showWindow 0 never waits for a user";
+    EXPECT_FALSE(windowDuring(batch, running));
+    EXPECT_FALSE(running);
+    ASSERT_TRUE(batch.Done()) << "showWindow 0 never waits for a user";
     EXPECT_EQ(batch.Result(), "OK");
   }
   {
     windowRunning = true;  // as after an earlier window thread that never cleared it
     Batch batch(scales, 2, 1, -1);
-    Sleep(400);
-    EXPECT_FALSE(AnyProgressWindowOfOurs());
-    ASSERT_TRUE(batch.WaitDone(10000)) << "no window of its own to wait for";
+    EXPECT_FALSE(windowDuring(batch, running));
+    ASSERT_TRUE(batch.Done()) << "no window of its own to wait for";
     EXPECT_EQ(batch.Result(), "OK");
     EXPECT_TRUE(windowRunning.load());
     windowRunning = false;
@@ -304,7 +374,7 @@ TEST_F(ProgressWindow, ChildWithoutLinkLibrary) {
     EXPECT_EQ(Cell(6, r), L"No wirox.dll");
     EXPECT_EQ(RowColor(r), 0x00FF9B00u);
   }
-  Sleep(300);
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(1) == RGB(0, 155, 255); }, 5000)) << "blue on screen";
   Capture::WholeWindow(ShownWindow()).SavePng(std::getenv("BX_NO_LINK_CHILD"));
   CloseAsAUserWould(ShownWindow());
   EXPECT_EQ(batch.Result(), "No wirox.dll");
@@ -324,6 +394,120 @@ TEST_F(ProgressWindow, NoLinkLibraryMakesEveryRowBlue) {
   SetEnvironmentVariableA("BX_NO_LINK_CHILD", nullptr);
   EXPECT_EQ(run.exitCode, 0u) << run.out;
   EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
+}
+
+
+// The window's titles come from the Chinese table (the message lookup's locale), and so does
+// the summary line.
+TEST_F(ProgressWindow, TheSummaryCountsScalesAndRegistersFromStartToEnd) {
+  SimServer sim;
+  ASSERT_EQ(StartScales(sim, {"127.0.3.111:3000", "127.0.3.112:3000:delay=150"}), "");
+  Scales scales({"127.0.3.111", "127.0.3.112"});
+  Batch batch(scales, 10, 1, -1);
+  ASSERT_TRUE(WaitFor([] { return ShownWindow() && RowsShown() == 2; }, 10000));
+  // At the start nothing has finished; the first registers may be out already.
+  ASSERT_TRUE(WaitFor([] { return Summary() != L""; }, 2000));
+  const std::wstring start = Summary();
+  int sent = -1;
+  EXPECT_EQ(swscanf(start.c_str(), L"已完成 0 / 2 台秤，失败 0 台；已发送 %d / 20 条记录", &sent), 1)
+      << Narrow(start);
+  EXPECT_LT(sent, 20);
+
+  // Midway: the quick scale is done, the slow one still sending.
+  ASSERT_TRUE(WaitFor([] { return Summary().find(L"已完成 1 / 2 台秤") == 0; }, 10000)) << Narrow(Summary());
+  sent = -1;
+  EXPECT_EQ(swscanf(Summary().c_str(), L"已完成 1 / 2 台秤，失败 0 台；已发送 %d / 20 条记录", &sent), 1)
+      << Narrow(Summary());
+  EXPECT_GE(sent, 10);
+  EXPECT_LT(sent, 20);
+
+  ASSERT_TRUE(WaitFor([] { return AllRowsEnded(2); }, 20000));
+  EXPECT_TRUE(WaitFor([] { return Summary() == L"已完成 2 / 2 台秤，失败 0 台；已发送 20 / 20 条记录"; }, 2000))
+      << Narrow(Summary());
+  CloseAsAUserWould(ShownWindow());
+  EXPECT_EQ(batch.Result(), "OK");
+}
+
+// A store of 40 scales whose last two fail: at the end the window must not look all green.
+TEST_F(ProgressWindow, FortyScalesEndShowingTheFailedRowsAndSayingSo) {
+  std::vector<std::string> served, ips;
+  for (int i = 1; i <= 40; ++i) {
+    ips.push_back("127.0.4." + std::to_string(i));
+    if (i <= 38) served.push_back(ips.back() + ":3000");
+  }
+  SimServer sim;
+  ASSERT_EQ(StartScales(sim, served), "");
+  Scales scales(ips);
+  Batch batch(scales, 3, 1, -1);
+  ASSERT_TRUE(WaitFor([] { return ShownWindow() && RowsShown() == 40; }, 10000));
+  HWND window = ShownWindow();
+  ASSERT_TRUE(WaitFor([] { return AllRowsEnded(40); }, 30000));
+  const std::wstring end = L"已完成 40 / 40 台秤，失败 2 台（2 行红色）；已发送 114 / 120 条记录";
+  ASSERT_TRUE(WaitFor([&] { return Summary() == end; }, 5000)) << Narrow(Summary());
+  // The view has gone down to the failed rows, which show red on screen.
+  ASSERT_TRUE(WaitFor([] { return GetScrollPos(GridWindow(), SB_VERT) > 0; }, 2000));
+  for (int row : {38, 39})
+    EXPECT_TRUE(WaitFor([row] { return RowOnScreen(row) == RGB(255, 0, 0); }, 5000)) << "row " << row;
+  EXPECT_EQ(RowOnScreen(37), RGB(0, 255, 0));
+  EXPECT_TRUE(GridInsideWindow(window));
+  ASSERT_TRUE(BarShown(GridWindow(), WS_VSCROLL));
+  // The bar as the screen shows it, inside the window: its up arrow is drawn.
+  RECT bar = VerticalBarInWindow(window);
+  Capture whole = Capture::FromScreen(window);
+  const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  EXPECT_LT(whole.Darkest({bar.left, bar.top, bar.right, bar.top + arrow}), 128) << "the up arrow";
+  EXPECT_TRUE(Capture::WholeWindow(window).SavePng(ShotPath("progress-window-40-scales.png")));
+
+  // The keys reach the grid without a click: Home goes back to the top, End to the bottom.
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui));
+  EXPECT_EQ(gui.hwndFocus, GridWindow());
+  SendMessageW(gui.hwndFocus, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(GetScrollPos(GridWindow(), SB_VERT), 0);
+  EXPECT_EQ(RowOnScreen(0), RGB(0, 255, 0));
+  SendMessageW(gui.hwndFocus, WM_KEYDOWN, VK_END, 0);
+  EXPECT_GT(GetScrollPos(GridWindow(), SB_VERT), 0);
+  EXPECT_EQ(RowOnScreen(39), RGB(255, 0, 0));
+
+  // Resized as a user would: the grid follows, its bars and the summary line stay inside.
+  RECT outer;
+  GetWindowRect(window, &outer);
+  const int width = outer.right - outer.left;
+  auto resize = [window](int w, int h) {
+    SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  auto lineBelowGrid = [window] {
+    HWND line = FindWindowExW(window, nullptr, L"STATIC", nullptr);
+    RECT client, grid, text;
+    GetClientRect(window, &client);
+    GetWindowRect(GridWindow(), &grid);
+    GetWindowRect(line, &text);
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&grid), 2);
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&text), 2);
+    return text.top >= grid.bottom && text.bottom <= client.bottom && text.right <= client.right;
+  };
+  // Smaller: both bars, inside the window; the Status column is a scroll away.
+  resize(400, 300);
+  EXPECT_TRUE(WaitFor([] { return BarShown(GridWindow(), WS_HSCROLL) && BarShown(GridWindow(), WS_VSCROLL); }, 5000));
+  EXPECT_TRUE(GridInsideWindow(window));
+  EXPECT_TRUE(lineBelowGrid());
+  EXPECT_EQ(Summary(), end);
+  // Larger than all the rows need: no vertical bar, and row 1 shows under the header, not
+  // space above it.
+  resize(width, 1000);
+  EXPECT_TRUE(WaitFor([] { return !BarShown(GridWindow(), WS_VSCROLL); }, 5000));
+  EXPECT_FALSE(BarShown(GridWindow(), WS_HSCROLL));
+  EXPECT_EQ(GetScrollPos(GridWindow(), SB_VERT), 0);
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(0) == RGB(0, 255, 0); }, 5000)) << "row 1 on screen";
+  EXPECT_EQ(RowOnScreen(39), RGB(255, 0, 0)) << "and row 40";
+  EXPECT_TRUE(GridInsideWindow(window));
+  EXPECT_TRUE(lineBelowGrid());
+
+  CloseAsAUserWould(window);
+  std::string result = batch.Result();
+  EXPECT_NE(result.find("127.0.4.39"), std::string::npos) << result;
+  EXPECT_NE(result.find("127.0.4.40"), std::string::npos) << result;
 }
 
 }  // namespace

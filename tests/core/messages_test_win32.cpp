@@ -48,7 +48,7 @@ struct Messages : ::testing::Test {
 };
 
 TEST_F(Messages, EveryCellOfTheThreeLanguagesHoldsItsText) {
-  ASSERT_EQ(sizeof kTable / sizeof kTable[0], 24u);
+  ASSERT_EQ(sizeof kTable / sizeof kTable[0], 26u);
   for (const Row& row : kTable) {
     EXPECT_EQ(ReadCell(dll, row.id, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)), FromUtf8(row.english)) << row.id;
     EXPECT_EQ(ReadCell(dll, row.id, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)), FromUtf8(row.chinese)) << row.id;

@@ -273,6 +273,53 @@ TEST(GridInput, PageKeysAndTheWheelScrollByPages) {
   }
 }
 
+TEST(GridInput, HomeAndEndGoToTheFirstAndLastRow) {
+  TestGrid t(40, 760, 200);
+  GetClientRect(t.grid, &t.client);
+  const int last = t.pitch * 40 + t.header - t.client.bottom;
+  ASSERT_GT(last, 0);
+  t.parent.Take();
+
+  // Watched, not clicked: the view moves, no row is selected and the parent hears nothing.
+  SendMessageW(t.grid, WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(GetScrollPos(t.grid, SB_VERT), last);
+  EXPECT_EQ(FocusOf(t.grid), std::make_pair(-1, -1));
+  EXPECT_EQ(Codes(t.parent), CodeList{});
+  Capture end = t.Screen();
+  EXPECT_EQ(t.RowTop(39) + t.rowHeight, t.client.bottom) << "the last row's bottom meets the client's";
+  EXPECT_LT(end.Darkest(t.Inside(0, 39)), 60) << "and its text shows";
+  SendMessageW(t.grid, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(GetScrollPos(t.grid, SB_VERT), 0);
+  EXPECT_EQ(Codes(t.parent), CodeList{});
+
+  // With a focus cell, the focus goes along in its column.
+  Click(t.grid, t.CellPoint(3, 2));
+  t.parent.Take();
+  struct Step {
+    WPARAM key;
+    int row, position;
+  };
+  const Step steps[] = {{VK_END, 39, last}, {VK_END, 39, last}, {VK_HOME, 0, 0}, {VK_END, 39, last}};
+  for (const Step& s : steps) {
+    SendMessageW(t.grid, WM_KEYDOWN, s.key, 0);
+    EXPECT_EQ(FocusOf(t.grid), std::make_pair(3, s.row)) << "key " << s.key;
+    EXPECT_EQ(SelectedRows(t.grid), std::vector<int>{s.row});
+    EXPECT_EQ(GetScrollPos(t.grid, SB_VERT), s.position) << "key " << s.key;
+    EXPECT_EQ(Codes(t.parent), CodeList{GN_SELECT});
+  }
+  POINT p = t.FillPoint(3, 39);
+  EXPECT_EQ(t.Screen().At(p.x, p.y), kPaleBlue) << "the focus row shows";
+}
+
+TEST(GridInput, HomeAndEndWithoutRowsDoNothing) {
+  TestGrid t(0, 760, 100);
+  t.parent.Take();
+  SendMessageW(t.grid, WM_KEYDOWN, VK_END, 0);
+  SendMessageW(t.grid, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(GetScrollPos(t.grid, SB_VERT), 0);
+  EXPECT_EQ(Codes(t.parent), CodeList{});
+}
+
 TEST(GridInput, AClientAreaUnderThreePitchesPagesBackwards) {
   TestGrid t(30, 760, 24);
   GetClientRect(t.grid, &t.client);

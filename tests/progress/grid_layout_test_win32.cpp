@@ -1,6 +1,8 @@
-// A real grid in a real parent window: fonts from the parent's resolution, the placing by
-// percentages, the geometry measured from the fonts, the scroll ranges, and the registry limit.
+// A real grid in a real parent window: fonts from the parent's resolution, the placing in the
+// parent's client area, the geometry measured from the fonts, the scroll ranges, and the
+// registry limit.
 #include <gtest/gtest.h>
+#include <string>
 #include "tests/progress/grid_test_window_win32.h"
 
 namespace {
@@ -30,6 +32,10 @@ SCROLLINFO Bar(HWND window, int bar) {
   return info;
 }
 
+int Width(HWND grid, int column) {
+  return ReadGrid(grid, [column](GridRecord& r) { return r.columns[column].width; });
+}
+
 RECT PlaceInParent(HWND grid, HWND parent) {
   RECT place;
   GetWindowRect(grid, &place);
@@ -37,31 +43,110 @@ RECT PlaceInParent(HWND grid, HWND parent) {
   return place;
 }
 
-TEST(GridLayout, ProgressGridKeepsItsPlaceAsPercentagesOfTheParent) {
-  TestParent parent(695, 106);
-  RECT outer;
-  GetWindowRect(parent.window(), &outer);
-  ASSERT_EQ(outer.right - outer.left, 695);
-  ASSERT_EQ(outer.bottom - outer.top, 106);
+// The progress window's grid: 695 x 610 with the grid created at 5, 5, 980, 580 (wider than the
+// window), its seven columns and 40 rows.
+struct ProgressShapedGrid {
+  ProgressShapedGrid() : parent(695, 610) {
+    CreateGrid(parent.window(), 5, 5, 980, 580);
+    grid = GridWindow();
+    const int widths[] = {110, 90, 75, 110, 100, 100, 100};
+    for (int c = 0; c < 7; ++c) SetColumn(c, L"Title", widths[c]);
+    for (int r = 0; r < 40; ++r) {
+      AddRow(L"Item");
+      SetCellText(0, r, (L"Scale " + std::to_wstring(r + 1)).c_str());
+    }
+  }
+  // Resizes the parent as the user would and places the grid as the parent's WM_SIZE does.
+  void ResizeParent(int width, int height) {
+    SetWindowPos(parent.window(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    ResizeGrid();
+  }
+  RECT ParentClient() const {
+    RECT client;
+    GetClientRect(parent.window(), &client);
+    return client;
+  }
+  TestParent parent;
+  HWND grid;
+};
 
-  ASSERT_EQ(CreateGrid(parent.window(), 5, 5, 980, 76), 1);
-  HWND grid = GridWindow();
-  ASSERT_TRUE(HasRecord(grid));
-  EXPECT_EQ(dataGrid.leftPercent, 0);
-  EXPECT_EQ(dataGrid.topPercent, 4);
-  EXPECT_EQ(dataGrid.widthPercent, 140);
-  EXPECT_EQ(dataGrid.heightPercent, 66);
-  RECT place = PlaceInParent(grid, parent.window());
-  EXPECT_EQ(place.left, 5);
-  EXPECT_EQ(place.top, 5);
-  EXPECT_EQ(place.right - place.left, 975);
+// The vertical bar of `grid` in its parent's client coordinates: inside the client edge, on the right.
+RECT VerticalBarInParent(HWND grid, HWND parent) {
+  RECT place = PlaceInParent(grid, parent);
+  RECT client;
+  GetClientRect(grid, &client);
+  const int edge = GetSystemMetrics(SM_CXEDGE);
+  int left = place.left + edge + client.right;
+  return {left, place.top + edge, left + GetSystemMetrics(SM_CXVSCROLL), place.top + edge + client.bottom};
+}
 
-  ResizeGrid();
-  place = PlaceInParent(grid, parent.window());
-  EXPECT_EQ(place.left, 0);
-  EXPECT_EQ(place.top, 4);
-  EXPECT_EQ(place.right - place.left, 973);
-  EXPECT_EQ(place.bottom - place.top, 69);
+TEST(GridLayout, TheGridFillsItsParentsClientAreaWithItsBarsInside) {
+  ProgressShapedGrid t;
+  EXPECT_EQ(dataGrid.leftInset, 5);
+  EXPECT_EQ(dataGrid.topInset, 5);
+  EXPECT_EQ(dataGrid.rightInset, 5) << "the right edge lay beyond the client area";
+  const RECT first = t.ParentClient();
+  const int bottomInset = first.bottom >= 580 ? first.bottom - 580 : 5;
+  EXPECT_EQ(dataGrid.bottomInset, bottomInset);
+
+  struct Size {
+    int width, height;
+    bool horizontal, vertical;
+  };
+  // 685 pixels of columns and 40 rows: both bars in the window as made, none in a large one.
+  const Size sizes[] = {{695, 610, true, true}, {1000, 1000, false, false}, {400, 300, true, true},
+                        {760, 610, false, true}};
+  for (const Size& size : sizes) {
+    t.ResizeParent(size.width, size.height);
+    const RECT client = t.ParentClient();
+    RECT place = PlaceInParent(t.grid, t.parent.window());
+    RECT expected = {5, 5, client.right - 5, client.bottom - bottomInset};
+    EXPECT_TRUE(EqualRect(&place, &expected))
+        << size.width << " x " << size.height << ": " << place.left << "," << place.top << ","
+        << place.right << "," << place.bottom;
+    EXPECT_EQ(Shown(t.grid, WS_HSCROLL), size.horizontal) << size.width << " x " << size.height;
+    EXPECT_EQ(Shown(t.grid, WS_VSCROLL), size.vertical) << size.width << " x " << size.height;
+    EXPECT_EQ(Width(t.grid, 0), 110) << "columns keep their widths";
+    if (!size.vertical) continue;
+    // The bar as the screen shows it: inside the window, its arrow buttons drawn.
+    RECT bar = VerticalBarInParent(t.grid, t.parent.window());
+    EXPECT_LE(bar.right, client.right);
+    EXPECT_LE(bar.bottom, client.bottom);
+    Capture shot = Capture::FromScreen(t.parent.window());
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    EXPECT_LT(shot.Darkest({bar.left, bar.top, bar.right, bar.top + arrow}), 128)
+        << size.width << " x " << size.height << ": the up arrow";
+    EXPECT_EQ(shot.At(client.right - 2, bar.top + arrow), GetSysColor(COLOR_BTNSHADOW))
+        << size.width << " x " << size.height << ": the window's own background beside the bar";
+  }
+}
+
+TEST(GridLayout, RowsNeverStayHiddenAboveTheTopWhenTheWindowGrows) {
+  ProgressShapedGrid t;
+  t.ResizeParent(695, 400);
+  ASSERT_TRUE(Shown(t.grid, WS_VSCROLL));
+  SetScrollPos(t.grid, SB_VERT, 5000, TRUE);
+  const SCROLLINFO scrolled = Bar(t.grid, SB_VERT);
+  ASSERT_GT(scrolled.nPos, 0);
+
+  // Taller, but not tall enough: the view stays at the end, with no space below the last row.
+  t.ResizeParent(695, 500);
+  RECT client;
+  GetClientRect(t.grid, &client);
+  SCROLLINFO taller = Bar(t.grid, SB_VERT);
+  EXPECT_EQ(taller.nPos, taller.nMax - client.bottom);
+  EXPECT_LT(taller.nPos, scrolled.nPos);
+
+  // Tall enough for every row: the bar goes and row 1 shows under the header.
+  t.ResizeParent(695, 1000);
+  EXPECT_FALSE(Shown(t.grid, WS_VSCROLL));
+  EXPECT_EQ(GetScrollPos(t.grid, SB_VERT), 0);
+  RECT header, first;
+  ASSERT_TRUE(GetHeaderCellRect(t.grid, 0, header));
+  ASSERT_TRUE(GetFirstRowRect(t.grid, first));
+  Capture shot = Capture::FromScreen(t.grid);
+  EXPECT_LT(shot.Darkest({2, first.top + 2, 108, first.bottom - 2}), 60) << "the text of row 1";
+  EXPECT_EQ(shot.At(2, first.top + 2), RGB(255, 255, 255));
 }
 
 TEST(GridLayout, FontsComeFromTheParentsResolution) {
@@ -171,15 +256,20 @@ TEST(GridLayout, ScrollBarsFollowTheContent) {
   const int pitch = first.bottom - first.top - 1;
   SCROLLINFO vertical = Bar(grid, SB_VERT);
   EXPECT_EQ(vertical.nMax, pitch * 20 + header.bottom);
-  EXPECT_EQ(static_cast<int>(vertical.nPage), client.bottom + 1)
-      << "the client height before the bar was shown";
+  GetClientRect(grid, &client);
+  EXPECT_EQ(static_cast<int>(vertical.nPage), client.bottom + 1);
+  EXPECT_EQ(static_cast<int>(Bar(grid, SB_HORZ).nPage), client.right + 1)
+      << "the columns' page leaves room for the vertical bar";
+  // Scrolled to the end, the last column's edge meets the vertical bar.
+  SetScrollPos(grid, SB_HORZ, 5000, TRUE);
+  EXPECT_EQ(GetScrollPos(grid, SB_HORZ), 1000 - client.right);
 
-  // Content that fits again hides the bar, which keeps its position.
+  // Content that fits again hides the bar and scrolls back, leaving nothing out of sight.
   SetScrollPos(grid, SB_HORZ, 15, TRUE);
   ASSERT_EQ(SetColumn(0, L"narrow", 50), 1);
   UpdateScrollBars(grid);
   EXPECT_FALSE(Shown(grid, WS_HSCROLL));
-  EXPECT_EQ(GetScrollPos(grid, SB_HORZ), 15);
+  EXPECT_EQ(GetScrollPos(grid, SB_HORZ), 0);
 }
 
 TEST(GridLayout, ATwentyFirstGridHasNoRecordAndPaintsNothing) {
