@@ -64,17 +64,26 @@ DWORD WINAPI ScaleWorker(LPVOID parameter) {
   Batch& batch = *worker->batch;
   const _Scale& scale = batch.scales[worker->row];
   TransferCounts counts;
+  bool shown = false;  // the row shows its outcome
   try {
     // The registers are shared read-only; this scale's acceptances are kept apart.
     std::vector<std::uint8_t> accepted(static_cast<size_t>(batch.registerCount), 0);
     RegisterBlock block{batch.registers, batch.registerCount, false, &accepted};
     SendResult rc = SendToScale(batch.bindLink, scale, block, *batch.sink, &worker->row, &counts);
+    shown = true;
     ProcessLockGuard guard(*batch.resultLock);
     for (int k = 0; k < batch.registerCount; ++k)
       if (accepted[k]) batch.registers[k].status = 1;
     RecordFailure(batch, rc, scale);
     RecordOutcome(batch, worker->row, rc, counts, startMs);
   } catch (...) {
+    // A row without its outcome would read as still sending, neither red nor counted as ended.
+    if (!shown) {
+      try {
+        batch.sink->ShowOutcome(worker->row, kSendFailed);
+      } catch (...) {
+      }
+    }
     ProcessLockGuard guard(*batch.resultLock);
     RecordFailure(batch, kSendFailed, scale);
     RecordOutcome(batch, worker->row, kSendFailed, counts, startMs);

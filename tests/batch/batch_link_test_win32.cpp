@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,6 +56,9 @@ LinkBindStatus BindNothing(LinkLibrary* link) {
   *link = LinkLibrary{};
   return kLinkLibraryMissing;
 }
+
+// As when memory runs out inside a scale's send.
+LinkBindStatus BindThrowing(LinkLibrary*) { throw std::bad_alloc(); }
 
 struct RecordingSink : ProgressSink {
   std::mutex mutex;
@@ -168,6 +172,16 @@ TEST(RunBatch, ALinkLibraryThatCannotBeBoundMakesTheWholeTextNoWirox) {
   EXPECT_STREQ(run.resultText, "No wirox.dll");
   EXPECT_EQ(run.sink.outcomes, (std::map<int, int>{{0, kSendNoLink}, {1, kSendNoLink}}));
   for (const _ScaleOutcome& o : run.outcomes) EXPECT_EQ(o.outcome, BRONTELIX_OUTCOME_NO_LINK);
+}
+
+TEST(RunBatch, AScaleWhoseSendThrowsEndsItsRowAsFailed) {
+  Scales scales({L"10.0.0.10", L"10.0.0.11"});
+  BatchRun run;
+  run.Run(scales, &BindThrowing);
+  EXPECT_EQ(Split(run.resultText), (std::set<std::string>{"10.0.0.10", "10.0.0.11"})) << run.resultText;
+  // Without its outcome a row would read as still sending: not red, not counted as finished.
+  EXPECT_EQ(run.sink.outcomes, (std::map<int, int>{{0, kSendFailed}, {1, kSendFailed}}));
+  for (const _ScaleOutcome& o : run.outcomes) EXPECT_EQ(o.outcome, BRONTELIX_OUTCOME_SEND_FAILED);
 }
 
 TEST(RunBatch, WithoutRegistersNoWorkerRunsAndTheSlotsKeepWhatTheyHeld) {
