@@ -19,7 +19,6 @@ class SummaryLine {
   void Place(const RECT& place);
   // Shows the counts of `tally` now; the window text changes only when the line does.
   void Show(const ProgressTally& tally);
-  HWND Control() const { return control_; }
 
  private:
   HWND control_ = nullptr;
