@@ -10,10 +10,7 @@ void Look(HMODULE module, const char* name, T* entry) {
 
 }  // namespace
 
-LinkBindStatus BindLinkLibrary(const wchar_t* fileName, LinkLibrary* link) {
-  *link = LinkLibrary{};
-  link->module = LoadLibraryW(fileName);
-  if (!link->module) return kLinkLibraryMissing;
+void LookUpLinkEntryPoints(LinkLibrary* link) {
   Look(link->module, "ClientConnectEx2", &link->ClientConnectEx2);
   Look(link->module, "ServerConnectEx2", &link->ServerConnectEx2);
   Look(link->module, "ClientCloseEx2", &link->ClientCloseEx2);
@@ -21,6 +18,13 @@ LinkBindStatus BindLinkLibrary(const wchar_t* fileName, LinkLibrary* link) {
   Look(link->module, "SendRegisterEx2", &link->SendRegisterEx2);
   Look(link->module, "ReadRegisterEx2", &link->ReadRegisterEx2);
   Look(link->module, "SaveLog", &link->SaveLog);
+}
+
+LinkBindStatus BindLinkLibrary(const wchar_t* fileName, LinkLibrary* link) {
+  *link = LinkLibrary{};
+  link->module = LoadLibraryW(fileName);
+  if (!link->module) return kLinkLibraryMissing;
+  LookUpLinkEntryPoints(link);
   if (!link->ClientConnectEx2 || !link->ServerConnectEx2 || !link->ClientCloseEx2 ||
       !link->ServerCloseEx2 || !link->SendRegisterEx2 || !link->ReadRegisterEx2 || !link->SaveLog) {
     ReleaseLinkLibrary(link);

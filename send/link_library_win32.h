@@ -23,6 +23,9 @@ enum LinkBindStatus { kLinkBound = 0, kLinkLibraryMissing = 1, kLinkEntryPointMi
 // Fills `link` from a binding; on anything but kLinkBound nothing stays loaded.
 typedef LinkBindStatus (*LinkBinder)(LinkLibrary* link);
 
+// Looks up the seven entry points in `link->module`; one the library lacks stays null.
+void LookUpLinkEntryPoints(LinkLibrary* link);
+
 // Loads `fileName` and looks up the seven entry points. When one is missing the library is
 // freed again.
 LinkBindStatus BindLinkLibrary(const wchar_t* fileName, LinkLibrary* link);

@@ -1,20 +1,11 @@
 // wirox.dll loaded the way the product loads it: by file, every entry point looked up by name.
-// The tests call the real DLL through these pointers, never its sources.
+// The tests call the real DLL through these pointers, never its sources. Unlike the product's
+// binding, a library that lacks an entry point still loads (that one stays null).
 #pragma once
 
-#include <windows.h>
-#include "wirox/wirox.h"
+#include "send/link_library_win32.h"
 
-struct WiroxBinding {
-  HMODULE module = nullptr;
-  WiroxConnectFn ClientConnectEx2 = nullptr;
-  WiroxConnectFn ServerConnectEx2 = nullptr;
-  WiroxCloseFn ClientCloseEx2 = nullptr;
-  WiroxCloseFn ServerCloseEx2 = nullptr;
-  WiroxSendRegisterFn SendRegisterEx2 = nullptr;
-  WiroxReadRegisterFn ReadRegisterEx2 = nullptr;
-  WiroxSaveLogFn SaveLog = nullptr;
-
+struct WiroxBinding : LinkLibrary {
   // Loads `relativePath` from the folder of the test program. False when it does not load.
   bool Load(const wchar_t* relativePath);
   void Unload();
