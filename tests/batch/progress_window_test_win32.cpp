@@ -451,11 +451,13 @@ TEST_F(ProgressWindow, FortyScalesEndShowingTheFailedRowsAndSayingSo) {
   EXPECT_EQ(RowOnScreen(37), RGB(0, 255, 0));
   EXPECT_TRUE(GridInsideWindow(window));
   ASSERT_TRUE(BarShown(GridWindow(), WS_VSCROLL));
-  // The bar as the screen shows it, inside the window: its up arrow is drawn.
-  RECT bar = VerticalBarInWindow(window);
-  Capture whole = Capture::FromScreen(window);
+  // The bar as the screen shows it, inside the window: its up arrow is drawn (once the window
+  // thread has painted the frame after the scroll).
+  const RECT bar = VerticalBarInWindow(window);
   const int arrow = GetSystemMetrics(SM_CYVSCROLL);
-  EXPECT_LT(whole.Darkest({bar.left, bar.top, bar.right, bar.top + arrow}), 128) << "the up arrow";
+  EXPECT_TRUE(WaitFor([&] {
+    return Capture::FromScreen(window).Darkest({bar.left, bar.top, bar.right, bar.top + arrow}) < 128;
+  }, 5000)) << "the up arrow";
   EXPECT_TRUE(Capture::WholeWindow(window).SavePng(ShotPath("progress-window-40-scales.png")));
 
   // The keys reach the grid without a click: Home goes back to the top, End to the bottom.
@@ -465,10 +467,10 @@ TEST_F(ProgressWindow, FortyScalesEndShowingTheFailedRowsAndSayingSo) {
   EXPECT_EQ(gui.hwndFocus, GridWindow());
   SendMessageW(gui.hwndFocus, WM_KEYDOWN, VK_HOME, 0);
   EXPECT_EQ(GetScrollPos(GridWindow(), SB_VERT), 0);
-  EXPECT_EQ(RowOnScreen(0), RGB(0, 255, 0));
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(0) == RGB(0, 255, 0); }, 5000)) << "row 1 after Home";
   SendMessageW(gui.hwndFocus, WM_KEYDOWN, VK_END, 0);
   EXPECT_GT(GetScrollPos(GridWindow(), SB_VERT), 0);
-  EXPECT_EQ(RowOnScreen(39), RGB(255, 0, 0));
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(39) == RGB(255, 0, 0); }, 5000)) << "row 40 after End";
 
   // Resized as a user would: the grid follows, its bars and the summary line stay inside.
   RECT outer;
@@ -500,7 +502,7 @@ TEST_F(ProgressWindow, FortyScalesEndShowingTheFailedRowsAndSayingSo) {
   EXPECT_FALSE(BarShown(GridWindow(), WS_HSCROLL));
   EXPECT_EQ(GetScrollPos(GridWindow(), SB_VERT), 0);
   EXPECT_TRUE(WaitFor([] { return RowOnScreen(0) == RGB(0, 255, 0); }, 5000)) << "row 1 on screen";
-  EXPECT_EQ(RowOnScreen(39), RGB(255, 0, 0)) << "and row 40";
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(39) == RGB(255, 0, 0); }, 5000)) << "and row 40";
   EXPECT_TRUE(GridInsideWindow(window));
   EXPECT_TRUE(lineBelowGrid());
 
