@@ -465,7 +465,10 @@ ImportResult ImportSheet(const std::string& sheetName, const std::vector<unsigne
     return result;
   }
   std::vector<unsigned char> items = {0xFF, 0xFE};
-  const bool eightBit = text.encoding == ItemsEncoding::Ansi;
+  // A file of ASCII alone may be an 8-bit export that lost its other characters as well.
+  bool ascii = text.encoding == ItemsEncoding::Utf8;
+  for (WideChar c : text.text) ascii = ascii && c < 0x80;
+  const bool eightBit = text.encoding == ItemsEncoding::Ansi || ascii;
   for (std::size_t r = DataStart(layout); r < records.rows.size(); ++r) {
     SheetString itemLine;
     if (!ItemLine(records.rows[r], layout, mark, order, eightBit, &sheet, &itemLine)) continue;
