@@ -148,6 +148,9 @@ TEST(ImportDialects, Table) {
        Bytes("code,name,price\n1,a,US$ 3.5\n2,b,3.5 EUR\n3,c,-\xE2\x82\xAC 2.5\n4,d,1.1590\n5,e,\"1,234,567.8\"\n"), none,
        "1,0,3.50,a,0,0,0,0,0,0, |2,0,3.50,b,0,0,0,0,0,0, |3,0,-2.50,c,0,0,0,0,0,0, |"
        "4,0,1.159,d,0,0,0,0,0,0, |5,0,1234567.80,e,0,0,0,0,0,0, |", nullptr},
+      {"blanks and apostrophes as thousands separators, a sign before",
+       Bytes("code;name;price\n1;a;1 234,50\n2;b;$ 3,5\n3;c;\"1'234,5\"\n"), none,
+       "1,0,1234.50,a,0,0,0,0,0,0, |2,0,3.50,b,0,0,0,0,0,0, |3,0,1234.50,c,0,0,0,0,0,0, |", nullptr},
       {"1.234 is 1.234 where another price has a decimal point",
        Bytes("code,name,price\n1,a,1.234\n2,b,2.50\n"), none,
        "1,0,1.234,a,0,0,0,0,0,0, |2,0,2.50,b,0,0,0,0,0,0, |", nullptr},
