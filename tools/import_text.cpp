@@ -99,6 +99,34 @@ bool DecodeAnsi(const std::vector<unsigned char>& bytes, AnsiLineDecoder ansi, S
   return true;
 }
 
+struct Utf8Evidence {
+  int wellFormed = 0;  // sequences of two bytes or more
+  int broken = 0;      // maximal broken parts
+  int firstBrokenLine = 0;
+};
+
+Utf8Evidence Utf8EvidenceOf(const std::vector<unsigned char>& bytes) {
+  Utf8Evidence e;
+  Utf8Decoder utf8;
+  int line = 1;
+  auto broken = [&] {
+    if (++e.broken == 1) e.firstBrokenLine = line;
+  };
+  for (unsigned char b : bytes) {
+    unsigned codePoint = 0;
+    Utf8Decoder::Step step = utf8.Feed(b, &codePoint);
+    if (step == Utf8Decoder::kInvalidStop) {
+      broken();
+      step = utf8.Feed(b, &codePoint);
+    }
+    if (step == Utf8Decoder::kInvalid) broken();
+    if (step == Utf8Decoder::kChar && codePoint >= 0x80) ++e.wellFormed;
+    if (b == '\n') ++line;
+  }
+  if (utf8.Pending()) broken();
+  return e;
+}
+
 }  // namespace
 
 int SheetLineAt(const SheetString& text, std::size_t at) {
@@ -132,12 +160,16 @@ bool DecodeSheet(const std::vector<unsigned char>& bytes, AnsiLineDecoder ansi, 
       break;
     case ItemsEncoding::Ansi: {
       // A sheet saved as UTF-8 with a few broken bytes is no 8-bit sheet: read in the code page,
-      // every other name would arrive garbled.
-      int broken = 0;
-      if (FindBrokenUtf8(source, &broken)) {
-        *line = broken;
-        *what = "holds bytes that are not UTF-8, in a file that is UTF-8 everywhere else: save"
-                " the sheet again as UTF-8";
+      // every other name would arrive garbled. 8-bit text holds a well-formed UTF-8 sequence
+      // now and then (GBK often), but fewer than broken ones.
+      const Utf8Evidence evidence = Utf8EvidenceOf(bytes);
+      if (evidence.wellFormed >= evidence.broken) {
+        *line = evidence.firstBrokenLine;
+        *what = evidence.wellFormed > evidence.broken
+                    ? "holds bytes that are not UTF-8, in a file that is UTF-8 elsewhere: save the"
+                      " sheet again as UTF-8"
+                    : "holds bytes that are not UTF-8, in a file that may be UTF-8 or 8-bit text:"
+                      " save the sheet again as UTF-8 or UTF-16 (Unicode)";
         return false;
       }
       ok = DecodeAnsi(bytes, ansi, sheet, line, what);

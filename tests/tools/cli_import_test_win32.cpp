@@ -1,9 +1,11 @@
 // brontelix import as a clerk runs it: a spreadsheet export goes through import, check and send
 // to a simulated scale; an import that is refused, or cannot replace the file, leaves the old
-// brontelixItems.txt byte for byte as it was and no temporary file behind. Address 127.0.24.1.
+// brontelixItems.txt byte for byte as it was and no temporary file behind. Address 127.0.24.1,
+// and another one for the run under a Chinese code page.
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,12 @@ std::string Fixture(const std::string& name) {
   return ReadFileBytes(Widen(std::string(BX_SHEETS_DIR) + "/" + name));
 }
 
-const char kConfig[] =
-    "[config]\r\nscales=1\r\nshowWindow=0\r\n[scale01]\r\nIpAddress=127.0.24.1\r\nRxPort=3000\r\n";
+std::string Ip() {
+  const char* ip = std::getenv("BX_SIM_IP");
+  return ip ? ip : "127.0.24.1";
+}
+
+bool L2() { return GetACP() == 936 || GetACP() == 950; }
 
 struct CliImport : ::testing::Test {
   TempDir root;
@@ -28,7 +34,9 @@ struct CliImport : ::testing::Test {
   void SetUp() override {
     folder = root.Path() + L"data\\";
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    ASSERT_TRUE(WriteFileBytes(folder + L"brontelixScales.ini", kConfig));
+    ASSERT_TRUE(WriteFileBytes(folder + L"brontelixScales.ini",
+                               "[config]\r\nscales=1\r\nshowWindow=0\r\n[scale01]\r\nIpAddress=" +
+                                   Ip() + "\r\nRxPort=3000\r\n"));
   }
 
   // Started from the root folder, where the sheets are.
@@ -54,7 +62,7 @@ struct CliImport : ::testing::Test {
 TEST_F(CliImport, AnExportGoesThroughImportCheckAndSendToTheScale) {
   SimServer sim;
   std::string error;
-  ASSERT_TRUE(sim.Start({"127.0.24.1:3000"}, &error)) << error;
+  ASSERT_TRUE(sim.Start({Ip() + ":3000"}, &error)) << error;
   // A sheet saved with ';' and decimal commas, its name with a blank.
   ASSERT_TRUE(WriteFileBytes(root.Path() + L"Mis articulos.csv", Fixture("calc-de-semicolon.csv")));
   const ProcessResult imported = Run(L"import \"Mis articulos.csv\" --dir data");
@@ -62,19 +70,41 @@ TEST_F(CliImport, AnExportGoesThroughImportCheckAndSendToTheScale) {
   EXPECT_TRUE(Contains(imported.out, "8 articles from ")) << imported.out;
   EXPECT_TRUE(Contains(imported.out, "separated by ';', header row on line 1, decimal comma, dates day-first"))
       << imported.out;
-  EXPECT_TRUE(Contains(imported.out, "8 items for 1 scales in the AG layout; 0 errors")) << imported.out;
+  EXPECT_TRUE(Contains(imported.out, std::string("8 items for 1 scales in the ") + (L2() ? "L2" : "AG") +
+                                         " layout; 0 errors")) << imported.out;
   EXPECT_EQ(ReadFileBytes(folder + L"brontelixItems.txt"), Fixture("brontelixItems.txt"));
 
   const ProcessResult sent = Run(L"send --dir data");
   EXPECT_EQ(sent.exitCode, 0u) << sent.out << sent.err;
   const std::vector<std::string> registers = sim.Accepted(0);
   ASSERT_EQ(registers.size(), 8u);
-  // The first article, code 1001 at 18.95 with its date, as the AG layout carries it.
-  EXPECT_EQ(registers[0].substr(6, 5), "01001");
-  EXPECT_EQ(registers[0].substr(14, 7), "0001895");
-  EXPECT_EQ(registers[0].substr(21, 14), "Queso manchego");
-  EXPECT_EQ(registers[0].substr(79, 6), "010225");
-  EXPECT_EQ(registers[6].substr(14, 7), "0123450") << "1.234,50 EUR";
+  // The first article, code 1001 at 18.95 with its date, as the layout carries it.
+  if (L2()) {
+    EXPECT_EQ(registers[0].substr(7, 6), "001001");
+    EXPECT_EQ(registers[0].substr(88, 8), "00001895");
+    EXPECT_EQ(registers[0].substr(16, 14), "Queso manchego");
+    EXPECT_EQ(registers[0].substr(74, 6), "010225");
+    EXPECT_EQ(registers[6].substr(88, 8), "00123450") << "1.234,50 EUR";
+  } else {
+    EXPECT_EQ(registers[0].substr(6, 5), "01001");
+    EXPECT_EQ(registers[0].substr(14, 7), "0001895");
+    EXPECT_EQ(registers[0].substr(21, 14), "Queso manchego");
+    EXPECT_EQ(registers[0].substr(79, 6), "010225");
+    EXPECT_EQ(registers[6].substr(14, 7), "0123450") << "1.234,50 EUR";
+  }
+}
+
+// A sheet saved in the 8-bit code page of its Windows, as a Chinese system saves it (GBK): read
+// in this system's code page, as the items file is. Under code page 936 the names are Chinese.
+TEST_F(CliImport, AnEightBitSheetIsReadInTheCodePageOfThisWindows) {
+  ASSERT_TRUE(WriteFileBytes(root.Path() + L"s.csv", "code,name,price\r\n1,\xC6\xBB\xB9\xFB,2.35\r\n"));
+  const ProcessResult r = Run(L"import s.csv --dir data");
+  EXPECT_EQ(r.exitCode, 0u) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "(the ANSI code page, separated by ','")) << r.out;
+  const std::wstring name = GetACP() == 936 ? L"\x82F9\x679C" : L"\x00C6\x00BB\x00B9\x00FB";
+  const std::wstring line = L"\xFEFF" L"1,0,2.35," + name + L",0,0,0,0,0,0, \r\n";
+  EXPECT_EQ(ReadFileBytes(folder + L"brontelixItems.txt"),
+            std::string(reinterpret_cast<const char*>(line.data()), line.size() * 2));
 }
 
 struct Refusal {
@@ -140,7 +170,8 @@ TEST_F(CliImport, ForceWritesWhatTheCheckRefusesAndExitsWithOne) {
   const ProcessResult r = Run(L"import s.csv --dir data --force");
   EXPECT_EQ(r.exitCode, 1u) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "brontelixItems.txt:1: error: section '1234' does not fit")) << r.out;
-  EXPECT_TRUE(Contains(r.out, "1 items for 1 scales in the AG layout; 1 error")) << r.out;
+  EXPECT_TRUE(Contains(r.out, std::string("1 items for 1 scales in the ") + (L2() ? "L2" : "AG") +
+                                  " layout; 1 error")) << r.out;
   const std::string line = "1,1234,1.00,a,0,0,0,0,0,0, \r\n";
   std::string utf16 = "\xFF\xFE";
   for (char ch : line) utf16 += std::string{ch, '\0'};

@@ -120,6 +120,9 @@ TEST(ImportDialects, Table) {
       {"UTF-16 little-endian without its mark", Utf16("code,name,price\n1,\xE7\xBB\xBF,2\n", false, false), none,
        "1,0,2.00,\xE7\xBB\xBF,0,0,0,0,0,0, |", nullptr},
       {"8-bit text", Bytes("code,name,price\n1,Jam\xF3n,2\n"), none, "1,0,2.00,Jam\xC3\xB3n,0,0,0,0,0,0, |", nullptr},
+      {"8-bit text in which a pair of bytes is well-formed UTF-8 (GBK often has one)",
+       Bytes("code,name,price\n1,\xC6\xBB\xB9\xFB,2\n"), none,
+       "1,0,2.00,\xC3\x86\xC2\xBB\xC2\xB9\xC3\xBB,0,0,0,0,0,0, |", nullptr},
       {"a question mark of the text itself", Bytes("code,name,price\n1,\xC2\xBFQu\xC3\xA9?,2\n"), none,
        "1,0,2.00,\xC2\xBFQu\xC3\xA9?,0,0,0,0,0,0, |", nullptr},
       // Dates.
@@ -227,8 +230,11 @@ TEST(ImportDialects, Table) {
        "s:2: error: value 2 goes on after its closing quote"},
       {"a header row alone", Bytes("code,name,price\n"), none, nullptr, "s: error: holds no articles"},
       {"an empty file", Bytes(""), none, nullptr, "s: error: holds no rows"},
-      {"broken UTF-8 in a UTF-8 sheet", Bytes("code,name,price\n1,Jam\xC3\xB3n,1\n2,Caf\xE9,1\n"), none, nullptr,
-       "s:3: error: holds bytes that are not UTF-8, in a file that is UTF-8 everywhere else"},
+      {"broken UTF-8 in a UTF-8 sheet",
+       Bytes("code,name,price\n1,Jam\xC3\xB3n,1\n2,Caf\xE9,1\n3,Pi\xC3\xB1""a,1\n"), none, nullptr,
+       "s:3: error: holds bytes that are not UTF-8, in a file that is UTF-8 elsewhere"},
+      {"as much UTF-8 as broken bytes", Bytes("code,name,price\n1,Jam\xC3\xB3n,1\n2,Caf\xE9,1\n"), none, nullptr,
+       "s:3: error: holds bytes that are not UTF-8, in a file that may be UTF-8 or 8-bit text"},
       {"a NUL byte", Bytes(std::string("code,name,price\n1,a\0b,1\n", 24)), none, nullptr,
        "s:2: error: holds a NUL byte"},
       {"UTF-16 cut in half a character", [] {
