@@ -236,14 +236,18 @@ std::size_t DataStart(const Layout& layout) { return layout.header ? 1 : 0; }
 // columns (a decimal comma or a comma in a name, unquoted, with ',' as the separator), or the
 // header row leaves the column unnamed.
 bool EveryValuePlaced(const SheetRecords& records, const Layout& layout, WideChar separator,
-                      Sheet* sheet) {
+                      bool columnsGiven, Sheet* sheet) {
   bool ok = true;
   for (const SheetRecord& row : records.rows) {
     for (std::size_t c = 0; c < row.values.size(); ++c) {
       const int field = c < layout.fields.size() ? layout.fields[c] : kFieldUnknown;
       const SheetString t = TrimmedValue(row.values[c]);
       if (field != kFieldUnknown || t.empty()) continue;
-      if (c < layout.fields.size())
+      if (columnsGiven)
+        sheet->Error(row.line, "column " + std::to_string(c + 1) + " holds " + Quoted(t) +
+                                   ", but --columns names " + std::to_string(layout.fields.size()) +
+                                   " columns: give one entry a column, - for one to leave out");
+      else if (c < layout.fields.size())
         sheet->Error(row.line, "column " + std::to_string(c + 1) + " holds " + Quoted(t) +
                                    ", but the header row gives it no name: name it there, or"
                                    " name the columns with --columns");
@@ -458,7 +462,7 @@ ImportResult ImportSheet(const std::string& sheetName, const std::vector<unsigne
   DateOrder order = DateOrder::Unknown;
   if (!ChooseSeparator(text.text, given, &sheet, &separator, &records) ||
       !PlaceColumns(records, given, &sheet, &layout) ||
-      !EveryValuePlaced(records, layout, separator, &sheet) ||
+      !EveryValuePlaced(records, layout, separator, given != nullptr, &sheet) ||
       !ChooseDecimalMark(records, layout, &sheet, &mark) ||
       !ChooseDateOrder(records, layout, options.dates, &sheet, &order)) {
     sheet.Finish();

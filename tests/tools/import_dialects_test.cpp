@@ -242,6 +242,8 @@ TEST(ImportDialects, Table) {
          b.push_back('x');
          return b;
        }(), none, nullptr, "s:3: error: ends in half a UTF-16 character"},
+      {"more columns than --columns names", Bytes("1,a,1,x\n"), Columns(L"code,name,price"), nullptr,
+       "s:1: error: column 4 holds 'x', but --columns names 3 columns: give one entry a column"},
       {"a --columns entry that is no field", Bytes("1,a,1\n"), Columns(L"code,nom,price"), nullptr,
        "s: error: --columns: 'nom' is no column"},
       {"a line longer than the items file reads",
