@@ -12,11 +12,12 @@ std::atomic<bool> stopAsked{false};
 HANDLE stopDone = nullptr;  // set once the simulator has stopped
 
 // Runs on a thread of its own. For a closing console Windows ends the process as soon as the
-// handler returns (or after about five seconds), so that waits for the clean stop first.
+// handler returns (or after about five seconds), so that waits for the clean stop first, and
+// then for main's own exit with its exit status.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   stopAsked = true;
   if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
-    if (stopDone) WaitForSingleObject(stopDone, 4000);
+    if (stopDone && WaitForSingleObject(stopDone, 4000) == WAIT_OBJECT_0) Sleep(INFINITE);
   }
   return TRUE;
 }
