@@ -27,7 +27,7 @@ if exist report.csv del report.csv
 echo == The scale simulator: four scales on 127.0.0.1 to 127.0.0.4 ==
 rem The simulator prints "ready" once every scale listens, then runs this file again for the
 rem steps below, and stops when they are done; its exit status is theirs.
-"!BX_HOME!scalesim.exe" --scale 127.0.0.1:3000 --scale 127.0.0.2:3000 --scale 127.0.0.3:3000:nak=2 --scale 127.0.0.4:3000 --record records -- cmd /d /c "%~nx0" :inner
+"!BX_HOME!scalesim.exe" --scale 127.0.0.1:3000 --scale 127.0.0.2:3000 --scale 127.0.0.3:3000:nak=2 --scale 127.0.0.4:3000 --record records -- "!ComSpec!" /d /c "%~nx0" :inner
 set "BX_EXIT=!errorlevel!"
 echo.
 echo == The simulator has stopped ==
