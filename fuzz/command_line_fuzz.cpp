@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case CommandKind::Check:
     case CommandKind::Encode:
+    case CommandKind::Ping:
       break;
     case CommandKind::Import:
       FUZZ_CHECK(!args.empty() && args[0] == L"import" && !command.sheet.empty());
