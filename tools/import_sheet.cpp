@@ -268,15 +268,19 @@ bool EveryValuePlaced(const SheetRecords& records, const Layout& layout, WideCha
 bool ChooseDecimalMark(const SheetRecords& records, const Layout& layout, Sheet* sheet,
                        DecimalMark* mark) {
   int pointLine = 0, commaLine = 0, eitherLine = 0;
-  std::size_t eitherColumn = 0;
-  SheetString either;
+  std::size_t eitherColumn = 0, commaColumn = 0;
+  SheetString either, comma, point;
   for (std::size_t r = DataStart(layout); r < records.rows.size(); ++r) {
     const SheetRecord& row = records.rows[r];
     for (std::size_t c = 0; c < row.values.size() && c < layout.fields.size(); ++c) {
       if (!IsNumberField(layout.fields[c])) continue;
       switch (NumberMarkHint(row.values[c])) {
-        case MarkHint::Point: if (!pointLine) pointLine = row.line; break;
-        case MarkHint::Comma: if (!commaLine) commaLine = row.line; break;
+        case MarkHint::Point:
+          if (!pointLine) pointLine = row.line, point = TrimmedValue(row.values[c]);
+          break;
+        case MarkHint::Comma:
+          if (!commaLine) commaLine = row.line, commaColumn = c, comma = TrimmedValue(row.values[c]);
+          break;
         case MarkHint::Either:
           if (!eitherLine) eitherLine = row.line, eitherColumn = c, either = TrimmedValue(row.values[c]);
           break;
@@ -285,8 +289,10 @@ bool ChooseDecimalMark(const SheetRecords& records, const Layout& layout, Sheet*
     }
   }
   if (pointLine && commaLine) {
-    sheet->Error(commaLine, "numbers with a decimal comma here, with a decimal point on line " +
-                                std::to_string(pointLine) + ": the sheet must use one of them");
+    sheet->ErrorAt(commaLine, commaColumn, layout.fields[commaColumn],
+                   Quoted(comma) + " has a decimal comma, but " + Quoted(point) + " on line " +
+                       std::to_string(pointLine) +
+                       " a decimal point: the sheet must use one of them");
     return false;
   }
   *mark = pointLine ? DecimalMark::Point : commaLine ? DecimalMark::Comma : DecimalMark::Unknown;
@@ -304,11 +310,13 @@ bool ChooseDateOrder(const SheetRecords& records, const Layout& layout, DateOrde
   *order = given;
   if (given != DateOrder::Unknown) return true;
   int dmyLine = 0, mdyLine = 0, eitherLine = 0;
+  std::size_t dateColumn = 0;
   SheetString dmy, mdy, either;
   for (std::size_t r = DataStart(layout); r < records.rows.size(); ++r) {
     std::size_t column = 0;
     const SheetString* v = ValueOf(records.rows[r], layout, kFieldDate, &column);
     if (!v) continue;
+    dateColumn = column;
     const int orders = DateOrders(*v);
     const int line = records.rows[r].line;
     const bool d = orders & kDateDmy, m = orders & kDateMdy;
@@ -323,17 +331,17 @@ bool ChooseDateOrder(const SheetRecords& records, const Layout& layout, DateOrde
     }
   }
   if (dmyLine && mdyLine) {
-    sheet->Error(mdyLine, "date " + Quoted(mdy) + " is month-first, but " + Quoted(dmy) +
-                              " on line " + std::to_string(dmyLine) +
-                              " is day-first: the sheet must write its dates one way");
+    sheet->ErrorAt(mdyLine, dateColumn, kFieldDate,
+                   Quoted(mdy) + " is month-first, but " + Quoted(dmy) + " on line " +
+                       std::to_string(dmyLine) + " is day-first: the sheet must write its dates one way");
     return false;
   }
   if (dmyLine) *order = DateOrder::Dmy;
   else if (mdyLine) *order = DateOrder::Mdy;
   else if (eitherLine) {
-    sheet->Error(eitherLine, "date " + Quoted(either) +
-                                 " reads day-first and month-first, and no date in the sheet"
-                                 " tells which: give --dates dmy or --dates mdy");
+    sheet->ErrorAt(eitherLine, dateColumn, kFieldDate,
+                   Quoted(either) + " reads day-first and month-first, and no date in the sheet"
+                                    " tells which: give --dates dmy or --dates mdy");
     return false;
   }
   return true;

@@ -119,7 +119,7 @@ TEST_F(CliImport, ARefusedImportLeavesTheOldFileAsItWas) {
   const std::string old = "\xFF\xFE" "9\0,\0" "9\0\r\0\n\0";
   const Refusal cases[] = {
       {"dates that fit two orders", "code,name,price,date\n1,a,1,01/02/2025\n", L"s.csv --dir data",
-       "s.csv:2: error: date '01/02/2025' reads day-first and month-first", "nothing written"},
+       "s.csv:2: error: column 4 (date): '01/02/2025' reads day-first and month-first", "nothing written"},
       {"an item the check refuses", "code,section,name,price\n1,1234,a,1\n", L"s.csv --dir data",
        "brontelixItems.txt:1: error: section '1234' does not fit its 3 places",
        "nothing written: the items would have errors (brontelix import --force writes them anyway)"},

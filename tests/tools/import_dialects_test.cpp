@@ -175,11 +175,11 @@ TEST(ImportDialects, Table) {
 
       // What is refused.
       {"dates that fit both orders", Bytes(kHead + "1,a,1,01/02/2025\n2,b,1,03/04/2025\n"), none, nullptr,
-       "s:2: error: date '01/02/2025' reads day-first and month-first, and no date in the sheet tells"
-       " which: give --dates dmy or --dates mdy"},
+       "s:2: error: column 4 (date): '01/02/2025' reads day-first and month-first, and no date in the"
+       " sheet tells which: give --dates dmy or --dates mdy"},
       {"day-first and month-first dates in one sheet",
        Bytes(kHead + "1,a,1,15/02/2025\n2,b,1,02/15/2025\n"), none, nullptr,
-       "s:3: error: date '02/15/2025' is month-first, but '15/02/2025' on line 2 is day-first"},
+       "s:3: error: column 4 (date): '02/15/2025' is month-first, but '15/02/2025' on line 2 is day-first"},
       {"--dates against a date that cannot be so", Bytes(kHead + "1,a,1,15/02/2025\n"), Dates(DateOrder::Mdy),
        nullptr, "s:2: error: column 4 (date): '15/02/2025' is no date when read month-first"},
       {"a day the calendar has not", Bytes(kHead + "1,a,1,31/02/2025\n2,b,1,15/02/2025\n"), none, nullptr,
@@ -188,7 +188,7 @@ TEST(ImportDialects, Table) {
        "s:2: error: column 4 (date): '59' is a day number before March 1900"},
       {"a date of no known form", Bytes(kHead + "1,a,1,pronto\n"), none, nullptr, "s:2: error: column 4 (date): 'pronto' is no date"},
       {"decimal commas and points in one sheet", Bytes("code;name;price\n1;a;2.50\n2;b;2,50\n"), none, nullptr,
-       "s:3: error: numbers with a decimal comma here, with a decimal point on line 2"},
+       "s:3: error: column 3 (price): '2,50' has a decimal comma, but '2.50' on line 2 a decimal point"},
       {"a thousand or one with three decimals", Bytes("code,name,price\n1,a,1.234\n"), none, nullptr,
        "s:2: error: column 3 (price): '1.234' may be a thousand or one with three decimals"},
       {"a price that is no number", Bytes("code,name,price\n1,a,2.5 kg\n"), none, nullptr,
