@@ -26,11 +26,24 @@ std::string SeparatorName(WideChar separator) {
   return std::string("'") + static_cast<char>(separator) + "'";
 }
 
-SheetRecords ReadSheetRecords(const SheetString& text, WideChar separator) {
+bool SeparatorLine(const SheetString& text, WideChar* separator, SheetString* rest) {
+  if (text.size() < 5 || text.compare(0, 4, SheetString{'s', 'e', 'p', '='}) != 0) return false;
+  const WideChar s = text[4];
+  if (s == '"' || IsLineEnd(s)) return false;
+  std::size_t at = 5;
+  if (at < text.size() && text[at] == '\r') ++at;
+  if (at < text.size() && text[at] == '\n') ++at;
+  if (at == 5 && at < text.size()) return false;
+  *separator = s;
+  *rest = text.substr(at);
+  return true;
+}
+
+SheetRecords ReadSheetRecords(const SheetString& text, WideChar separator, int firstLine) {
   SheetRecords out;
   const std::size_t size = text.size();
   std::size_t at = 0;
-  int line = 1;
+  int line = firstLine;
   auto fail = [&](int where, const std::string& what) {
     out.ok = false;
     out.errorLine = where;

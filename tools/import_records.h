@@ -19,7 +19,12 @@ struct SheetRecords {
   std::string error;
 };
 
-SheetRecords ReadSheetRecords(const SheetString& text, WideChar separator);
+// `firstLine` is the line number of the text's first line.
+SheetRecords ReadSheetRecords(const SheetString& text, WideChar separator, int firstLine = 1);
+
+// A first line "sep=;" names the separator, as some programs write it for others to read; true
+// with the separator and the text after that line.
+bool SeparatorLine(const SheetString& text, WideChar* separator, SheetString* rest);
 
 // Space and tab around a value (a tab only where it does not separate).
 bool IsSheetBlank(WideChar c);

@@ -82,6 +82,19 @@ bool AnyNumber(const SheetRecord& row) {
 // settles. False (and the error said) where nothing settles it.
 bool ChooseSeparator(const SheetString& text, const std::vector<int>* columns, Sheet* sheet,
                      WideChar* separator, SheetRecords* records) {
+  SheetString rest;
+  if (SeparatorLine(text, separator, &rest)) {
+    *records = ReadSheetRecords(rest, *separator, 2);
+    if (!records->ok) {
+      sheet->Error(records->errorLine, records->error);
+      return false;
+    }
+    if (records->rows.empty()) {
+      sheet->Error(0, "holds no rows: nothing to import");
+      return false;
+    }
+    return true;
+  }
   std::vector<WideChar> fits;
   std::vector<SheetRecords> parsed;
   for (WideChar s : kSeparators) {

@@ -112,6 +112,10 @@ TEST(ImportDialects, Table) {
       {"';' with decimal commas and no header: ',' splits every line too, into too few columns",
        Bytes("1;1;2,50;Pan\n2;1;3,10;Sal\n"), none,
        "1,1,2.50,Pan,0,0,0,0,0,0, |2,1,3.10,Sal,0,0,0,0,0,0, |", nullptr},
+      {"a first line that names the separator", Bytes("sep=|\r\ncode|name|price\r\n1|Pan|2,5\r\n"), none,
+       "1,0,2.50,Pan,0,0,0,0,0,0, |", nullptr},
+      {"the lines after a separator line count from 2", Bytes("sep=;\ncode;name;price\n1;Pan;x\n"), none,
+       nullptr, "s:3: error: column 3 (price): 'x' is not a price"},
       // Encodings.
       {"UTF-8 with its mark", Bytes("\xEF\xBB\xBF" "code,name,price\n1,\xE8\x8B\xB9\xE6\x9E\x9C,2\n"), none,
        "1,0,2.00,\xE8\x8B\xB9\xE6\x9E\x9C,0,0,0,0,0,0, |", nullptr},
