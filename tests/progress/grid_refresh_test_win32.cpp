@@ -1,5 +1,6 @@
 // Writes and refreshes from threads other than the grid's: they return without the window thread
-// handling anything, and the grid's timer shows them. Also the screenshot for people to look at.
+// handling anything, and only mark the grid, whose host's tick shows the marked changes
+// (ShowMarkedChanges). Also the screenshot for people to look at.
 #include <gtest/gtest.h>
 #include <atomic>
 #include <string>
@@ -25,7 +26,7 @@ bool RunElsewhereWithoutPumping(const std::function<void()>& work) {
 
 bool Changed(HWND grid) { return ReadGrid(grid, [](GridRecord& r) { return r.changed; }); }
 
-TEST(GridRefresh, AnotherThreadsRefreshReturnsAtOnceAndShowsAtTheNextTick) {
+TEST(GridRefresh, AnotherThreadsRefreshReturnsAtOnceAndShowsWhenTheMarksAreCarriedOut) {
   TestGrid t(3);
   PumpMessages(100);
   POINT p = t.FillPoint(0, 0);
@@ -36,11 +37,13 @@ TEST(GridRefresh, AnotherThreadsRefreshReturnsAtOnceAndShowsAtTheNextTick) {
     RefreshGrid();
     UpdateScrollBars(GridWindow());
   }));
+  PumpMessages(100);
   EXPECT_EQ(t.Screen().At(p.x, p.y), kWhite) << "nothing is painted by the other thread";
   EXPECT_TRUE(Changed(t.grid));
-  EXPECT_TRUE(PumpUntil([&] { return t.Screen().At(p.x, p.y) == kRed; }, 3000))
-      << "the timer paints it";
+  EXPECT_TRUE(ShowMarkedChanges(t.grid));
+  EXPECT_EQ(t.Screen().At(p.x, p.y), kRed) << "carrying out the marks paints it";
   EXPECT_FALSE(Changed(t.grid));
+  EXPECT_FALSE(ShowMarkedChanges(t.grid)) << "once";
 }
 
 TEST(GridRefresh, OnTheWindowThreadChangesShowAtOnce) {
@@ -60,15 +63,17 @@ TEST(GridRefresh, OnTheWindowThreadChangesShowAtOnce) {
   EXPECT_FALSE(Changed(t.grid));
 }
 
-TEST(GridRefresh, ScrollBarsAskedForElsewhereFollowAtTheNextTick) {
+TEST(GridRefresh, ScrollBarsAskedForElsewhereFollowWhenTheMarksAreCarriedOut) {
   TestGrid t(3);
   ASSERT_FALSE(GetWindowLongW(t.grid, GWL_STYLE) & WS_HSCROLL);
   ASSERT_TRUE(RunElsewhereWithoutPumping([] {
     SetColumn(6, L"Status", 400);
     UpdateScrollBars(GridWindow());
   }));
+  PumpMessages(100);
   EXPECT_FALSE(GetWindowLongW(t.grid, GWL_STYLE) & WS_HSCROLL);
-  EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongW(t.grid, GWL_STYLE) & WS_HSCROLL) != 0; }, 3000));
+  EXPECT_TRUE(ShowMarkedChanges(t.grid));
+  EXPECT_TRUE(GetWindowLongW(t.grid, GWL_STYLE) & WS_HSCROLL);
 }
 
 TEST(GridRefresh, WorkersWritingWhileTheGridIsDestroyedDoNoHarm) {
@@ -88,7 +93,11 @@ TEST(GridRefresh, WorkersWritingWhileTheGridIsDestroyedDoNoHarm) {
         if (after && written) lateWrites.fetch_add(1);
       }
     });
-  PumpMessages(300);  // the timer repaints while they write
+  // The host's ticks repaint while they write.
+  for (int tick = 0; tick < 8; ++tick) {
+    ShowMarkedChanges(t.grid);
+    PumpMessages(40);
+  }
   DestroyWindow(t.grid);
   destroyed = true;
   PumpMessages(100);
