@@ -46,7 +46,8 @@ int HitCell(GridRecord& record, const GridLayout& layout, int hpos, int x, int y
   const bool measured = layout.HasRows();
   for (int r = 0; r < record.rowCount; ++r) {
     record.rows[r].selected = false;
-    // Rows added after the layout was measured cannot be hit; the walk still clears them.
+    // A layout measured before there were rows has no row height: nothing can be hit, and the
+    // walk still clears every row.
     if (!measured || row != -1) continue;
     int left = -hpos;
     for (int c = 0; c < record.columnCount; ++c) {
