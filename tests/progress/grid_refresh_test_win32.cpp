@@ -5,6 +5,8 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include "progress/progress_rows.h"
+#include "progress/progress_window_shape.h"
 #include "tests/progress/grid_test_grid_win32.h"
 
 namespace {
@@ -108,14 +110,20 @@ TEST(GridRefresh, WorkersWritingWhileTheGridIsDestroyedDoNoHarm) {
 }
 
 TEST(GridRefresh, ScreenshotOfAProgressGrid) {
-  // The progress window's shape for three scales: 695 x 124, grid edges 5, 5, 980, 94.
-  TestParent parent(695, 18 * 3 + 70);
-  ASSERT_EQ(CreateGrid(parent.window(), 5, 5, 980, 18 * 3 + 40), 1);
+  // The progress window's shape for three scales, without its summary line.
+  ProgressWindowSize size = ProgressWindowSizeFor(
+      3, ProgressColumnsWidth(), {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CXEDGE)});
+  RECT frame = {0, 0, size.clientWidth, size.height};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  TestParent parent(frame.right - frame.left, size.height);
+  RECT client;
+  GetClientRect(parent.window(), &client);
+  GridRect place = ProgressGridPlace(client.right, client.bottom);
+  ASSERT_EQ(CreateGrid(parent.window(), place.left, place.top, place.right, place.bottom), 1);
   HWND grid = GridWindow();
   const wchar_t* titles[] = {L"Master Address", L"Scale IP", L"Tx port", L"Rx port",
                              L"Model",          L"Registers", L"Status"};
-  const int widths[] = {110, 90, 75, 110, 100, 100, 100};
-  for (int c = 0; c < 7; ++c) SetColumn(c, titles[c], widths[c]);
+  for (int c = 0; c < kProgressColumnCount; ++c) SetColumn(c, titles[c], kProgressColumns[c].width);
   LOGFONTW header{};
   GetHeaderFont(header);
   header.lfWeight = FW_BOLD;
@@ -129,8 +137,8 @@ TEST(GridRefresh, ScreenshotOfAProgressGrid) {
     AddRow(L"Item");
     for (int c = 0; c < 7; ++c) SetCellText(c, r, rows[r][c]);
   }
-  SetRowColor(0, kGreen);
-  SetRowColor(1, kRed);
+  SetRowColor(0, kColorSent);
+  SetRowColor(1, kColorFailed);
   ResizeGrid();
   RECT first{};
   ASSERT_TRUE(GetFirstRowRect(grid, first));
