@@ -25,7 +25,7 @@ void FormatNumbers(WideChar* out, std::size_t size, const char* format, ...) {
 }
 
 // At most `limit` characters of `text`; a null text is empty.
-void CopyCut(WideChar* out, std::size_t size, const WideChar* text, std::size_t limit) {
+void FirstCharacters(WideChar* out, std::size_t size, const WideChar* text, std::size_t limit) {
   std::size_t n = 0;
   if (text)
     while (n < limit && n + 1 < size && text[n]) {
@@ -51,10 +51,10 @@ int ProgressColumnsWidth() {
 ScaleRowTexts ScaleRowTextsOf(const _Scale& scale, int registerCount) {
   ScaleRowTexts row;
   FormatNumbers(row.cells[kMasterAddressColumn], kCellTextSize, "%02d", scale.MasterAddress);
-  CopyCut(row.cells[kIpColumn], kCellTextSize, scale.IpAddress, 15);
+  FirstCharacters(row.cells[kIpColumn], kCellTextSize, scale.IpAddress, 15);
   FormatNumbers(row.cells[kTxPortColumn], kCellTextSize, "%5d", scale.TxPort);
   FormatNumbers(row.cells[kRxPortColumn], kCellTextSize, "%5d", scale.RxPort);
-  CopyCut(row.cells[kModelColumn], kCellTextSize, scale.Model, 20);
+  FirstCharacters(row.cells[kModelColumn], kCellTextSize, scale.Model, 20);
   FormatNumbers(row.cells[kRegistersColumn], kCellTextSize, "%d / %d", 0, registerCount);
   row.cells[kStatusColumn][0] = 0;
   return row;
