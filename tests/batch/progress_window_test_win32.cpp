@@ -300,7 +300,11 @@ TEST_F(ProgressWindow, AWindowClosedWhileSendingLetsTheBatchFinishWithoutWaiting
   ASSERT_EQ(StartScales(sim, {"127.0.3.105:3000:delay=100"}), "");
   Scales scales({"127.0.3.105"});
   HostCall batch(scales, 20, 1, 60);
-  ASSERT_TRUE(WaitFor([] { return ShownWindow() && Cell(5, 0) == L"1 / 20"; }, 10000));
+  // Some sent, not all: the window may come up after the first registers went out.
+  ASSERT_TRUE(WaitFor([] {
+    std::wstring sent = Cell(5, 0);
+    return ShownWindow() && sent != L"<none>" && sent != L"0 / 20" && sent != L"20 / 20";
+  }, 10000));
   CloseAsAUserWould(ShownWindow());
   ASSERT_TRUE(WaitFor([] { return !windowRunning.load(); }, 5000));
   EXPECT_FALSE(batch.Done()) << "the sending goes on";
@@ -362,10 +366,12 @@ TEST_F(ProgressWindow, NoWindowWhenNotAskedOrWhenOneIsMarkedRunning) {
 
 TEST_F(ProgressWindow, TwentyFiveBatchesEachShowAWorkingGrid) {
   SimServer sim;
-  ASSERT_EQ(StartScales(sim, {"127.0.3.107:3000:delay=300"}), "");
+  ASSERT_EQ(StartScales(sim, {"127.0.3.107:3000"}), "");
   Scales scales({"127.0.3.107"});
   for (int i = 0; i < 25; ++i) {
-    HostCall batch(scales, 1, 1, 0);
+    // The sending does not wait for the window; a second's close time keeps it up to be seen
+    // however slowly it comes, and the batch still closes it.
+    HostCall batch(scales, 1, 1, 1);
     ASSERT_TRUE(WaitFor([] { return ShownWindow() && RowsShown() == 1; }, 10000)) << "batch " << i;
     ASSERT_TRUE(batch.WaitDone(10000)) << i;
     EXPECT_EQ(batch.Result(), "OK") << i;
@@ -410,7 +416,9 @@ TEST_F(ProgressWindow, NoLinkLibraryMakesEveryRowBlue) {
 // the summary line.
 TEST_F(ProgressWindow, TheSummaryCountsScalesAndRegistersFromStartToEnd) {
   SimServer sim;
-  ASSERT_EQ(StartScales(sim, {"127.0.3.111:3000", "127.0.3.112:3000:delay=150"}), "");
+  // The quicker scale ends after more than a second, the slower one two seconds later: the
+  // window, which the sending does not wait for, is up well before the first.
+  ASSERT_EQ(StartScales(sim, {"127.0.3.111:3000:delay=60", "127.0.3.112:3000:delay=250"}), "");
   Scales scales({"127.0.3.111", "127.0.3.112"});
   HostCall batch(scales, 10, 1, -1);
   ASSERT_TRUE(WaitFor([] { return ShownWindow() && RowsShown() == 2; }, 10000));
