@@ -4,6 +4,7 @@
 #include <vector>
 #include "encoding/cjk_name.h"
 #include "encoding/number_text.h"
+#include "encoding/scale_char_table.h"
 #include "files/decimal_digit.h"
 #include "files/item_line.h"
 #include "files/items_encoding.h"
@@ -291,11 +292,11 @@ std::string NameFieldOf(const PlainText& name, RegisterLayout layout) {
 // A unit the L2 name field carries as a character of the scale: ASCII, a GB 2312 hanzi, the
 // punctuation it turns into ASCII.
 bool InScaleTable(WideChar u) {
-  if (u < 0x80) return true;
+  if (u < 0x80 || FindScaleChar(u)) return true;
   NameUnits units{};
   units[0] = u;
   const NameBytePair pair = ConvertNameUnits(units)[0];
-  return pair.second == 0 || (pair.first & 0x80) != 0;
+  return pair.second == 0 && pair.first != 0 && pair.first < 0x80;
 }
 
 void CompareName(const std::string& where, const PlainValue& plain, const Value& raw, bool last,
@@ -432,22 +433,24 @@ void ComparePlain(const std::string& where, const WideChar* line, const std::vec
       const int width = static_cast<int>(sent.size());
       const std::string meant = isUnsigned ? PrintfUnsigned(static_cast<std::uint32_t>(value), width)
                                            : PrintfSigned(static_cast<std::int32_t>(value), width);
-      // Every scale stamps its own group; the first one that changes the field is told.
-      for (const ScaleStamp* stamp : stamps) {
-        const std::string got = FieldText(Stamped(reg, stamp).data(), column, layout);
-        if (got == meant) continue;
-        if (column == 1 && layout == RegisterLayout::AG && stamp) {
-          problems->Error(where, "code " + QuotedText(p.text) + " has six digits, and the AG layout"
-                                     " keeps five: the group of [" + stamp->section + "] (Group=" +
-                                     std::to_string(stamp->group) + ") takes the code's first"
-                                     " place, so the scale would get '" + got + "'; use codes of"
-                                     " up to five digits");
-        } else {
-          problems->Error(where, std::string(kColumns[i]) + " " + QuotedText(p.text) +
-                                     ": the scale would get '" + got + "'");
-        }
-        break;
+      // In the AG layout the group takes the code's first place (positions 4-5), so of a code
+      // five digits reach a scale.
+      if (column == 1 && layout == RegisterLayout::AG && stamps[0] && value > 99999) {
+        const ScaleStamp& stamp = *stamps[0];
+        const std::string got = FieldText(Stamped(reg, &stamp).data(), column, layout);
+        problems->Error(where, "code " + QuotedText(p.text) + " has six digits, and the AG layout"
+                                   " keeps five: positions 4-5 hold the group of [" + stamp.section +
+                                   "] (Group=" + std::to_string(stamp.group) + "), so the scale"
+                                   " gets code " + got.substr(1) + " (the register holds '" + got +
+                                   "'); use codes of up to five digits");
+        continue;
       }
+      const std::string got = column == 1 && layout == RegisterLayout::AG
+                                  ? FieldText(Stamped(reg, nullptr).data(), column, layout)
+                                  : sent;
+      if (got != meant)
+        problems->Error(where, std::string(kColumns[i]) + " " + QuotedText(p.text) +
+                                   ": the scale would get '" + got + "'");
     }
   }
 }
