@@ -217,6 +217,35 @@ TEST(PlainCheck, FilesWhosePropertyShowsOnEveryLine) {
   }
 }
 
+// A double-byte code page in miniature: a byte past ASCII takes the next as its second half, and a
+// lead byte before a comma is no character.
+std::size_t PairingDecoder(const unsigned char* bytes, std::size_t count, WideChar* units,
+                           std::size_t room, bool* undecodable) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < count && n < room; ++i) {
+    if (bytes[i] >= 0x80) {
+      if (i + 1 >= count || bytes[i + 1] < 0x40) *undecodable = true;
+      units[n++] = 0x4E00;
+      if (i + 1 < count && bytes[i + 1] >= 0x40) ++i;
+    } else {
+      units[n++] = bytes[i];
+    }
+  }
+  return n;
+}
+
+TEST(PlainCheck, AnEightBitFileInAnotherCodePageSaysHowManyLinesItGarbles) {
+  const std::string text = "1,1,1,Caf\xE9,0,0,1/2/25,0,0,0,x\r\n2,1,1,\xD6\xD0,0,0,1/2/25,0,0,0,x\r\n"
+                           "3,1,1,n,0,0,1/2/25,0,0,0,x\r\n4,1,1,\xB9\xFB,0,0,1/2/25,0,0,0,x\r\n";
+  MemoryItemsSource memory(std::vector<unsigned char>(text.begin(), text.end()));
+  Problems problems;
+  int items = 0;
+  CheckItems(memory.source(PairingDecoder), L2, &problems, &items);
+  ExpectProblems(problems, {"brontelixItems.txt:1: error: holds bytes that are no character in the ANSI code page;"
+                            " the file is probably in another encoding: 2 other lines hold bytes past ASCII that"
+                            " would arrive as other characters"});
+}
+
 struct IniCase {
   const char* what;
   std::string bytes;
