@@ -1,5 +1,6 @@
 #include "tools/config_check.h"
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -148,6 +149,11 @@ void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problem
     problems->Error(countWhere, "configures no scales");
   }
   *scales = built.scaleCount;
+  // The window keys are read as numbers too: a word reads as 0.
+  const Key showWindow = ReadKey(texts, config, BX_W("showWindow"));
+  const Key closeTime = ReadKey(texts, config, BX_W("closeTime"));
+  CheckNumberKey(config, BX_W("showWindow"), showWindow, built.showWindow, INT_MIN, INT_MAX, problems);
+  CheckNumberKey(config, BX_W("closeTime"), closeTime, built.closeTime, INT_MIN, INT_MAX, problems);
 
   char failures[kResultTextSize] = {};
   int unnamed = 0;
