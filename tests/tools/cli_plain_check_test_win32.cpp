@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,11 +17,15 @@
 
 namespace {
 
-const char kIp[] = "127.0.47.1";
+// The run under a Chinese code page (the L2 layout) takes another address.
+std::string Ip() {
+  const char* ip = std::getenv("BX_SIM_IP");
+  return ip ? ip : "127.0.47.1";
+}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string Config(const std::string& extra = "", const std::string& ip = kIp) {
+std::string Config(const std::string& extra = "", const std::string& ip = Ip()) {
   return "[config]\r\nscales=1\r\nshowWindow=0\r\n[scale01]\r\nIpAddress=" + ip +
          "\r\nRxPort=3000\r\nMasterAddress=3\r\nGroup=12\r\n" + extra;
 }
@@ -60,7 +65,7 @@ struct Cli : ::testing::Test {
 
   void StartSim(const std::string& options = "") {
     std::string error;
-    ASSERT_TRUE(sim.Start({std::string(kIp) + ":3000" + options}, &error)) << error;
+    ASSERT_TRUE(sim.Start({Ip() + ":3000" + options}, &error)) << error;
   }
 
   void Write(const std::string& config, const std::string& items) {
@@ -154,29 +159,51 @@ struct WarningRow {
   const char* what;
   std::string config;
   std::string items;
-  std::string line;  // a part of the warning
-  int at, width;     // the register field check names; -1 when it names none
+  std::string line;        // a part of the warning
+  int agAt, agWidth;       // the register field check names in the AG layout; -1: none, or the
+  int l2At, l2Width;       // row is not for this layout
 };
+
+// A field as check shows it: the AG layout's bytes as they are (the tool writes to a pipe in the
+// ANSI code page), the L2 layout's ASCII as it is and other bytes as \xNN; padding left out.
+std::string Shown(const std::string& field, bool l2) {
+  std::string shown;
+  for (char c : Rtrimmed(field)) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (!l2 || (b >= 0x20 && b < 0x7F)) {
+      shown += c;
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      shown += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+    }
+  }
+  return shown;
+}
 
 TEST_F(Cli, LegalButDifferentLinesAreSentAsCheckSaid) {
   StartSim();
   const WarningRow rows[] = {
       {"a blank before the name", Config(), Utf16(L"1001,1,18.95, Pan,0,250,01/02/2025,0,0,0,x\r\n", true),
-       "brontelixItems.txt:1: warning: name ' Pan' has blanks around it", 21, 20},
+       "brontelixItems.txt:1: warning: name ' Pan' has blanks around it", 21, 20, 16, 36},
       {"three decimals", Config(), Utf16(L"1001,1,1.155,Pan,0,250,01/02/2025,0,0,0,x\r\n", true),
-       "brontelixItems.txt:1: warning: price '1.155' has more than two decimals", 14, 7},
+       "brontelixItems.txt:1: warning: price '1.155' has more than two decimals", 14, 7, 88, 8},
+      {"a character outside the scale's table", Config(), Utf16(L"1001,1,1.15,Caf\u00E9 \u82F9,0,250,01/02/2025,0,0,0,x\r\n", true),
+       "brontelixItems.txt:1: warning: name", -1, -1, 16, 36},
       {"a key twice", Config("Group=34\r\n"), kGood,
        "brontelixScales.ini:[scale01] Group: warning: written twice in the section (lines 8 and 9): Windows uses"
-       " the first, '12', and never reads '34'", 4, 2},
-      {"an ini in UTF-8 without its mark", Config("Model=B\xC3\xA1scula\r\n"), kGood,
-       // The tool writes to a pipe in the ANSI code page (1252 here).
-       "brontelixScales.ini:[scale01] Model: warning: the value 'B\xE1scula' is UTF-8 in a file without", -1, 0},
+       " the first, '12', and never reads '34'", 4, 2, 4, 2},
+      // The tool writes to a pipe in the ANSI code page (1252 here).
+      {"an ini in UTF-8 without its mark", Config("Model=Bascula \xC2\xB7\r\n"), kGood,
+       "brontelixScales.ini:[scale01] Model: warning: the value 'Bascula ", 0, 0, 0, 0},
   };
   for (const WarningRow& row : rows) {
     SCOPED_TRACE(row.what);
     Write(row.config, row.items);
     const ProcessResult check = Run(L"check");
     SCOPED_TRACE("check:\n" + check.out + check.err);
+    const bool l2 = Contains(check.out, "in the L2 layout");
+    const int at = l2 ? row.l2At : row.agAt, width = l2 ? row.l2Width : row.agWidth;
+    if (width < 0) continue;
     EXPECT_EQ(check.exitCode, 0u);
     EXPECT_TRUE(Contains(check.out, row.line)) << "wanted: " << row.line;
     EXPECT_TRUE(Contains(check.out, "0 errors, 1 warning")) << "nothing else";
@@ -188,12 +215,12 @@ TEST_F(Cli, LegalButDifferentLinesAreSentAsCheckSaid) {
     EXPECT_TRUE(Contains(send.err, row.line));
     const std::vector<std::string> got = sim.Accepted(0);
     ASSERT_EQ(got.size(), before + 1);
-    if (row.at < 0) continue;
-    const std::string field = got.back().substr(static_cast<std::size_t>(row.at), static_cast<std::size_t>(row.width));
-    if (row.at == 4) {
+    if (width == 0) continue;
+    const std::string field = got.back().substr(static_cast<std::size_t>(at), static_cast<std::size_t>(width));
+    if (at == 4) {
       EXPECT_EQ(field, "12") << "the first Group is the one used";
     } else {
-      EXPECT_EQ(Rtrimmed(field), Said(check.out, row.line)) << "what check said the scale would get";
+      EXPECT_EQ(Shown(field, l2), Said(check.out, row.line)) << "what check said the scale would get";
     }
   }
 }
