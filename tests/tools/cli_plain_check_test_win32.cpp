@@ -225,6 +225,24 @@ TEST_F(Cli, LegalButDifferentLinesAreSentAsCheckSaid) {
   }
 }
 
+// Under a Chinese code page, a Latin-1 file: one line has bytes that are no character of the
+// code page, the others pair into other characters without a word from the decoder.
+TEST_F(Cli, AnEightBitFileInAnotherCodePageIsRefused) {
+  if (GetACP() != 936) GTEST_SKIP() << "for code page 936";
+  StartSim();
+  Write(Config(), "1001,1,1,Caf\xE9,0,0,1/2/25,0,0,0,x\r\n1002,1,1,Jam\xF3n,0,0,1/2/25,0,0,0,x\r\n"
+                  "1003,1,1,Pan,0,0,1/2/25,0,0,0,x\r\n1004,1,1,A\xF1o,0,0,1/2/25,0,0,0,x\r\n");
+  const ProcessResult check = Run(L"check");
+  EXPECT_EQ(check.exitCode, 2u) << check.out;
+  EXPECT_TRUE(Contains(check.out, "brontelixItems.txt:1: error: holds bytes that are no character in the ANSI"
+                                  " code page; the file is probably in another encoding: 2 other lines hold"
+                                  " bytes past ASCII that would arrive as other characters"))
+      << check.out;
+  const ProcessResult send = Run(L"send");
+  EXPECT_EQ(send.exitCode, 2u);
+  EXPECT_EQ(sim.Connections(0), 0);
+}
+
 TEST_F(Cli, TwoSendsOnOneFolderTakeTurns) {
   // Slow answers keep the first run sending while the second starts.
   StartSim(":delay=150");
