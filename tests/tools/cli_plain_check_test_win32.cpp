@@ -244,10 +244,11 @@ TEST_F(Cli, AnEightBitFileInAnotherCodePageIsRefused) {
 }
 
 TEST_F(Cli, TwoSendsOnOneFolderTakeTurns) {
-  // Slow answers keep the first run sending while the second starts.
-  StartSim(":delay=150");
+  // Slow answers keep the first run sending for seconds while the second starts.
+  const int kItems = 9;
+  StartSim(":delay=300");
   std::string items;
-  for (int k = 1; k <= 6; ++k) items += "100" + std::to_string(k) + ",1,1.5,Pan,0,0,01/02/2025,0,0,0,x\r\n";
+  for (int k = 1; k <= kItems; ++k) items += "100" + std::to_string(k) + ",1,1.5,Pan,0,0,01/02/2025,0,0,0,x\r\n";
   Write(Config(), items);
   ProcessResult first, second;
   std::thread a([&] { first = Run(L"send"); });
@@ -256,7 +257,7 @@ TEST_F(Cli, TwoSendsOnOneFolderTakeTurns) {
   for (int i = 0; i < 600 && sim.Accepted(0).empty(); ++i) Sleep(20);
   ASSERT_FALSE(sim.Accepted(0).empty()) << "the first run never sent";
   std::string later;
-  for (int k = 1; k <= 6; ++k) later += "200" + std::to_string(k) + ",1,1.5,Pan,0,0,01/02/2025,0,0,0,x\r\n";
+  for (int k = 1; k <= kItems; ++k) later += "200" + std::to_string(k) + ",1,1.5,Pan,0,0,01/02/2025,0,0,0,x\r\n";
   ASSERT_TRUE(WriteFileBytes(folder + L"brontelixItems.txt", later));
   std::thread b([&] { second = Run(L"send", root.Path() + L"DATA\\..\\data\\"); });
   a.join();
@@ -265,9 +266,12 @@ TEST_F(Cli, TwoSendsOnOneFolderTakeTurns) {
   EXPECT_EQ(second.exitCode, 0u) << second.out << second.err;
   EXPECT_TRUE(Contains(second.err, "another run holds this folder (brontelix.lock): waiting for it to end")) << second.err;
   const std::vector<std::string> got = sim.Accepted(0);
-  ASSERT_EQ(got.size(), 12u);
-  for (std::size_t k = 0; k < got.size(); ++k)
-    EXPECT_EQ(got[k].substr(5, 6).substr(2, 1), k < 6 ? "1" : "2") << "register " << k << " of " << (k < 6 ? "the first" : "the second") << " run";
+  ASSERT_EQ(got.size(), 2u * kItems);
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    const bool firstRun = k < static_cast<std::size_t>(kItems);
+    EXPECT_EQ(got[k].substr(5, 6).substr(2, 1), firstRun ? "1" : "2")
+        << "register " << k << " of the " << (firstRun ? "first" : "second") << " run";
+  }
   EXPECT_EQ(ReadFileBytes(folder + L"brontelixResults.txt"), "OK\r\n");
   EXPECT_EQ(GetFileAttributesW((folder + L"brontelix.lock").c_str()), INVALID_FILE_ATTRIBUTES) << "the lock goes with its run";
 
@@ -280,7 +284,7 @@ TEST_F(Cli, TwoSendsOnOneFolderTakeTurns) {
   EXPECT_EQ(refused.exitCode, 2u);
   EXPECT_TRUE(Contains(refused.err, "nothing sent: another run holds this folder")) << refused.err;
   EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(sim.Accepted(0).size(), 12u);
+  EXPECT_EQ(sim.Accepted(0).size(), 2u * kItems);
 }
 
 }  // namespace
