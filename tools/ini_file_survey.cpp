@@ -89,11 +89,13 @@ Text Lower(Text t) {
 
 std::string U8(const Text& t) { return Utf8(t.data(), t.size()); }
 
-// The bytes of a value of a UTF-8 file, seen as UTF-8 again.
+// The bytes of a value of an 8-bit file: as UTF-8 when they are, else each byte as the Latin-1
+// character of its number.
 std::string AsUtf8(const Text& t) {
   std::string s;
   for (WideChar c : t) s += static_cast<char>(c & 0xFF);
-  return s;
+  bool nonAscii = false;
+  return IsValidUtf8(s, &nonAscii) ? s : U8(t);
 }
 
 bool HasNonAscii(const Text& t) {
