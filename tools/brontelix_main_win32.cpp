@@ -1,6 +1,7 @@
 // brontelix: the command-line host of Brontelix.dll, for scripts and scheduled tasks.
 // `brontelix send` runs the file-driven batch, `check` reads its files as the batch will and says
-// what is wrong with them, `encode` prints the registers the batch would build.
+// what is wrong with them, `encode` prints the registers the batch would build, `ping` whether
+// every scale answers.
 #include <windows.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "tools/data_send_binding_win32.h"
 #include "tools/folder_lock_win32.h"
 #include "tools/help_text.h"
+#include "tools/ping_win32.h"
 #include "tools/register_fields.h"
 #include "tools/send_outcome.h"
 #include "tools/send_report_win32.h"
@@ -164,6 +166,8 @@ int wmain(int argc, wchar_t** argv) {
       return Check(command);
     case CommandKind::Encode:
       return Encode(command);
+    case CommandKind::Ping:
+      return PingScales(command.dir, command.report);
     case CommandKind::Mistake:
       break;
   }

@@ -64,7 +64,8 @@ Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
     }
     std::wstring value;
     bool missing = false;
-    if (kind == CommandKind::Send && ValueOption(args, &i, L"--report", &value, &missing)) {
+    if ((kind == CommandKind::Send || kind == CommandKind::Ping) &&
+        ValueOption(args, &i, L"--report", &value, &missing)) {
       if (missing || value.empty()) return Mistake(L"--report wants a file");
       if (!c.report.empty()) return Mistake(L"--report given twice");
       c.report = value;
@@ -109,5 +110,6 @@ Command ParseCommandLine(const std::vector<std::wstring>& args) {
   if (args[0] == L"send") return ParseCommand(CommandKind::Send, args);
   if (args[0] == L"check") return ParseCommand(CommandKind::Check, args);
   if (args[0] == L"encode") return ParseCommand(CommandKind::Encode, args);
+  if (args[0] == L"ping") return ParseCommand(CommandKind::Ping, args);
   return Mistake(L"unknown command '" + args[0] + L"'");
 }

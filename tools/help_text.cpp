@@ -5,6 +5,7 @@ const char kUsageText[] =
     "                      [--no-wait]\n"
     "       brontelix check [--dir DIR]\n"
     "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"
+    "       brontelix ping [--dir DIR] [--report FILE]\n"
     "       brontelix --help\n";
 
 // Users read this in a console, so it stays ASCII and narrower than 80 columns (a line of
@@ -14,6 +15,7 @@ const char kHelpText[] =
     "                      [--no-wait]\n"
     "       brontelix check [--dir DIR]\n"
     "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"
+    "       brontelix ping [--dir DIR] [--report FILE]\n"
     "       brontelix --help\n"
     "\n"
     "The three files are in DIR (default: the current folder). Brontelix.dll and\n"
@@ -48,6 +50,14 @@ const char kHelpText[] =
     "scale's master address and group are written into them: one a line as its\n"
     "130 characters, or field by field with --fields. The layout is the one of\n"
     "this system's code page unless --layout says otherwise.\n"
+    "\n"
+    "brontelix ping connects to every scale of brontelixScales.ini through\n"
+    "wirox.dll, sends nothing and closes again, after checking the configuration\n"
+    "as check does (a scale whose address or port is wrong is not tried). It prints\n"
+    "one line per scale: address, port, reached, refused, no answer or not tried,\n"
+    "and the seconds the connect took; --report FILE writes the same as CSV:\n"
+    "  scale,address,port,outcome,seconds\n"
+    "It exits with 0 when every scale was reached, else with 1.\n"
     "\n"
     "brontelixScales.ini, the scales and options:\n"
     "  [config]\n"

@@ -88,7 +88,9 @@ bool IsPriceText(Value v) {
 bool Digits(Value v, std::size_t* at, std::size_t least, std::size_t most, int* number) {
   std::size_t n = 0;
   *number = 0;
-  for (; *at < v.length && IsAsciiDigit(v.at[*at]); ++*at, ++n) *number = *number * 10 + (v.at[*at] - '0');
+  // Past `most` digits the number no longer matters, and a long run would overflow it.
+  for (; *at < v.length && IsAsciiDigit(v.at[*at]); ++*at, ++n)
+    if (n < most) *number = *number * 10 + (v.at[*at] - '0');
   return n >= least && n <= most;
 }
 
