@@ -1,0 +1,60 @@
+// The rules of the field table, applied field by field.
+#include "encoding/register_writer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <memory>
+
+#include "encoding/cjk_name.h"
+#include "encoding/date_field.h"
+#include "core/narrow_text.h"
+
+namespace {
+
+// Writes `count` bytes into the field; the table's assertion keeps them inside the register.
+void Put(_Register& reg, const RegisterField& f, const char* bytes, std::size_t count) {
+  assert(count == f.width && f.offset + f.width <= kRegisterDataSize);
+  std::memcpy(reg.data + f.offset, bytes, count);
+}
+
+void WriteField(_Register& reg, const RegisterField& f, const _Item& item) {
+  switch (f.rule) {
+    case FieldRule::Mark:
+    case FieldRule::Fixed:
+      Put(reg, f, f.text, f.width);
+      return;
+    case FieldRule::Unsigned:
+    case FieldRule::Signed:
+    case FieldRule::Price: {
+      const std::string text = FieldNumberText(f, ItemNumber(item, f.item));
+      Put(reg, f, text.data(), text.size());
+      return;
+    }
+    case FieldRule::Date: {
+      const DateField date = EncodeDate(item.date);
+      Put(reg, f, date.data(), date.size());
+      return;
+    }
+    case FieldRule::NarrowName: {
+      const std::unique_ptr<char[]> name = NarrowText(item.name);
+      std::string bytes(name.get(), std::min(std::strlen(name.get()), f.width));
+      bytes.resize(f.width, ' ');
+      Put(reg, f, bytes.data(), bytes.size());
+      return;
+    }
+    case FieldRule::CjkName: {
+      const NameField name = EncodeCjkName(item.name);
+      Put(reg, f, name.data(), name.size());
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+_Register WriteRegister(const RegisterFieldTable& fields, const _Item& item) {
+  _Register reg{};
+  for (const RegisterField& f : fields) WriteField(reg, f, item);
+  return reg;
+}
