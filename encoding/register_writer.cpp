@@ -38,9 +38,10 @@ void WriteField(_Register& reg, const RegisterField& f, const _Item& item) {
     }
     case FieldRule::NarrowName: {
       const std::unique_ptr<char[]> name = NarrowText(item.name);
-      std::string bytes(name.get(), std::min(std::strlen(name.get()), f.width));
-      bytes.resize(f.width, ' ');
-      Put(reg, f, bytes.data(), bytes.size());
+      const std::size_t length = std::min(std::strlen(name.get()), f.width);
+      char* field = reg.data + f.offset;
+      std::memcpy(field, name.get(), length);
+      std::memset(field + length, ' ', f.width - length);
       return;
     }
     case FieldRule::CjkName: {
