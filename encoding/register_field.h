@@ -11,7 +11,10 @@
 #include "encoding/date_field.h"
 
 // The fields of `_Item`, in the record's order (which the items file's columns follow too).
-enum class ItemField { Code, Section, Price, Name, DigitA, Number4, Date, DigitB, Number9, DigitC, Text, None };
+enum class ItemField {
+  Code, Section, Price, Name, DigitA, Number4, Date, DigitB, Number9, DigitC, Text,
+  None,  // fixed text, no field of the item
+};
 
 // How a field is written.
 enum class FieldRule {

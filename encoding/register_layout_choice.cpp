@@ -17,7 +17,9 @@ RegisterFieldTable LayoutFields(RegisterLayout layout) {
 }
 
 RegisterLayout LayoutOfRegister(const _Register& reg) {
-  for (const RegisterField& f : LayoutFieldsAG())
-    if (f.rule == FieldRule::Mark) return std::memcmp(reg.data + f.offset, f.text, f.width) == 0 ? RegisterLayout::AG : RegisterLayout::L2;
+  for (const RegisterField& f : LayoutFieldsAG()) {
+    if (f.rule == FieldRule::Mark && std::memcmp(reg.data + f.offset, f.text, f.width) == 0)
+      return RegisterLayout::AG;
+  }
   return RegisterLayout::L2;
 }

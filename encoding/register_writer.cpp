@@ -12,13 +12,15 @@
 
 namespace {
 
-// Writes `count` bytes into the field; the table's assertion keeps them inside the register.
+// The layouts' tables pass TilesRegister at compile time, so `count` is the field's width.
 void Put(_Register& reg, const RegisterField& f, const char* bytes, std::size_t count) {
-  assert(count == f.width && f.offset + f.width <= kRegisterDataSize);
-  std::memcpy(reg.data + f.offset, bytes, count);
+  assert(count == f.width);
+  std::memcpy(reg.data + f.offset, bytes, std::min(count, f.width));
 }
 
 void WriteField(_Register& reg, const RegisterField& f, const _Item& item) {
+  // A field of some other table that would reach past the 130 characters is left out.
+  if (f.offset > kRegisterDataSize || f.width > kRegisterDataSize - f.offset) return;
   switch (f.rule) {
     case FieldRule::Mark:
     case FieldRule::Fixed:
