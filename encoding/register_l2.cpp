@@ -2,34 +2,36 @@
 // double-byte character numbers.
 #include "encoding/register_layouts.h"
 
-#include "encoding/cjk_name.h"
-#include "encoding/date_field.h"
 #include "encoding/register_writer.h"
 
-_Register MakeRegisterL2(_Item item) {
-  _Register reg{};
-  RegisterWriter w(reg.data);
-  w.Text("00");  // master address, stamped at send time
-  w.Text("L2");
-  w.Text("00");  // group, stamped at send time
-  w.Text("M");
-  w.Unsigned(static_cast<std::uint32_t>(item.code), 6);
-  w.Unsigned(static_cast<std::uint32_t>(item.section), 3);
-  const NameField name = EncodeCjkName(item.name);
-  w.Bytes(name.data(), name.size());
-  w.Repeat('0', 12);
-  w.Signed(item.number9, 9);
-  w.Signed(item.digitA, 1);
-  const DateField date = EncodeDate(item.date);
-  w.Bytes(date.data(), date.size());
-  w.Signed(item.number4, 4);
-  w.Text("00");
-  w.Signed(item.digitB, 1);
-  w.Text("0");
-  w.Signed(PriceHundredths(item.price), 8);
-  w.Repeat('0', 25);
-  w.Signed(item.digitC, 1);
-  w.Repeat('0', 8);
-  assert(w.Position() == kRegisterDataSize);
-  return reg;
-}
+namespace {
+
+constexpr RegisterField kL2Fields[] = {
+    // The master address and the group; the send stamps them over these zeros.
+    {ItemField::None, 0, 2, FieldRule::Fixed, "00"},
+    {ItemField::None, 2, 2, FieldRule::Mark, "L2"},
+    {ItemField::None, 4, 2, FieldRule::Fixed, "00"},
+    {ItemField::None, 6, 1, FieldRule::Fixed, "M"},
+    {ItemField::Code, 7, 6, FieldRule::Unsigned, nullptr},
+    {ItemField::Section, 13, 3, FieldRule::Unsigned, nullptr},
+    {ItemField::Name, 16, 36, FieldRule::CjkName, nullptr},
+    {ItemField::None, 52, 12, FieldRule::Fixed, "000000000000"},
+    {ItemField::Number9, 64, 9, FieldRule::Signed, nullptr},
+    {ItemField::DigitA, 73, 1, FieldRule::Signed, nullptr},
+    {ItemField::Date, 74, 6, FieldRule::Date, nullptr},
+    {ItemField::Number4, 80, 4, FieldRule::Signed, nullptr},
+    {ItemField::None, 84, 2, FieldRule::Fixed, "00"},
+    {ItemField::DigitB, 86, 1, FieldRule::Signed, nullptr},
+    {ItemField::None, 87, 1, FieldRule::Fixed, "0"},
+    {ItemField::Price, 88, 8, FieldRule::Price, nullptr},
+    {ItemField::None, 96, 25, FieldRule::Fixed, "0000000000000000000000000"},
+    {ItemField::DigitC, 121, 1, FieldRule::Signed, nullptr},
+    {ItemField::None, 122, 8, FieldRule::Fixed, "00000000"},
+};
+static_assert(TilesRegister(kL2Fields), "the L2 fields fill the 130 characters end to end");
+
+}  // namespace
+
+RegisterFieldTable LayoutFieldsL2() { return {kL2Fields, sizeof kL2Fields / sizeof kL2Fields[0]}; }
+
+_Register MakeRegisterL2(_Item item) { return WriteRegister(LayoutFieldsL2(), item); }

@@ -58,6 +58,10 @@ Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
       c.quiet = true;
       continue;
     }
+    if (kind == CommandKind::Send && arg == L"--no-wait") {
+      c.noWait = true;
+      continue;
+    }
     std::wstring value;
     bool missing = false;
     if ((kind == CommandKind::Send || kind == CommandKind::Ping) &&

@@ -16,6 +16,7 @@ struct Command {
   bool force = false;    // Send: sends although the check found errors; Import: writes so
   std::wstring report;   // Send, Ping: the file for the per-scale CSV report; empty for none
   bool quiet = false;    // Send: prints the result text alone
+  bool noWait = false;   // Send: exits at once when another run holds the folder
   LayoutChoice layout = LayoutChoice::CodePage;  // Encode
   bool fields = false;   // Encode: field by field instead of the 130 characters
   std::wstring sheet;    // Import: the spreadsheet export to read

@@ -2,6 +2,7 @@
 
 const char kUsageText[] =
     "usage: brontelix send [--dir DIR] [--force] [--report FILE] [--quiet]\n"
+    "                      [--no-wait]\n"
     "       brontelix check [--dir DIR]\n"
     "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"
     "       brontelix ping [--dir DIR] [--report FILE]\n"
@@ -13,6 +14,7 @@ const char kUsageText[] =
 // exactly 80 wraps into an empty one there).
 const char kHelpText[] =
     "usage: brontelix send [--dir DIR] [--force] [--report FILE] [--quiet]\n"
+    "                      [--no-wait]\n"
     "       brontelix check [--dir DIR]\n"
     "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"
     "       brontelix ping [--dir DIR] [--report FILE]\n"
@@ -34,6 +36,10 @@ const char kHelpText[] =
     "DataSend of Brontelix.dll: the items of brontelixItems.txt go to every scale\n"
     "of brontelixScales.ini at once, the result text is printed and written to\n"
     "brontelixResults.txt, and read back from there.\n"
+    "\n"
+    "One folder, one send: send holds brontelix.lock in DIR for its whole run. A\n"
+    "second send on the same folder waits for the first and says so on the error\n"
+    "output; with --no-wait it exits with 2 at once instead.\n"
     "\n"
     "After the result text send prints one line per scale, in the order of the\n"
     "configuration: address, outcome (sent, connection failed, sending failed, no\n"

@@ -1,6 +1,9 @@
+// Prints a register field by field from its layout's table, names decoded by their rule.
 #include "tools/register_fields.h"
 
 #include <cstdlib>
+#include "encoding/field_limits.h"
+#include "encoding/register_layouts.h"
 #include "encoding/scale_char_table.h"
 #include "tools/utf8_text.h"
 
@@ -26,10 +29,10 @@ std::size_t WithoutPadding(const _Register& reg, std::size_t at, std::size_t wid
   return width;
 }
 
-std::string AgName(const _Register& reg) {
+std::string NarrowName(const _Register& reg, const RegisterField& f) {
   std::string name;
-  const std::size_t length = WithoutPadding(reg, 21, 20);
-  for (std::size_t i = 0; i < length; ++i) name += Byte(static_cast<unsigned char>(reg.data[21 + i]));
+  const std::size_t length = WithoutPadding(reg, f.offset, f.width);
+  for (std::size_t i = 0; i < length; ++i) name += Byte(static_cast<unsigned char>(reg.data[f.offset + i]));
   return name;
 }
 
@@ -42,13 +45,14 @@ unsigned ScaleCharacter(unsigned char first, unsigned char second) {
   return 0;
 }
 
-std::string L2Name(const _Register& reg) {
+std::string CjkName(const _Register& reg, const RegisterField& f) {
   std::string name;
-  const std::size_t length = WithoutPadding(reg, 16, 36);
+  const char* field = reg.data + f.offset;
+  const std::size_t length = WithoutPadding(reg, f.offset, f.width);
   for (std::size_t i = 0; i < length; ++i) {
-    const unsigned char b = static_cast<unsigned char>(reg.data[16 + i]);
+    const unsigned char b = static_cast<unsigned char>(field[i]);
     if (i + 1 < length) {
-      if (unsigned c = ScaleCharacter(b, static_cast<unsigned char>(reg.data[17 + i]))) {
+      if (unsigned c = ScaleCharacter(b, static_cast<unsigned char>(field[i + 1]))) {
         name += Utf8CodePoint(c);
         ++i;
         continue;
@@ -68,6 +72,27 @@ std::string Price(const std::string& digits) {
          std::to_string(cents) + ")";
 }
 
+// "  name value" for one field of the item, read back by its rule.
+std::string Shown(const _Register& reg, const RegisterField& f) {
+  std::string value;
+  switch (f.rule) {
+    case FieldRule::Price: value = Price(Field(reg, f.offset, f.width)); break;
+    case FieldRule::NarrowName: value = "\"" + NarrowName(reg, f) + "\""; break;
+    case FieldRule::CjkName: value = "\"" + CjkName(reg, f) + "\""; break;
+    default: value = Field(reg, f.offset, f.width); break;
+  }
+  return std::string("  ") + ItemFieldName(f.item) + " " + value;
+}
+
+// The item's key fields lead, wherever they lie; the others follow in register order.
+const ItemField kLeading[] = {ItemField::Code, ItemField::Section, ItemField::Price};
+
+bool IsLeading(ItemField item) {
+  for (ItemField key : kLeading)
+    if (key == item) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string RegisterText(const _Register& reg) {
@@ -78,14 +103,13 @@ std::string RegisterText(const _Register& reg) {
 }
 
 std::string RegisterFields(const _Register& reg) {
-  const std::string layout = Field(reg, 2, 2);
-  if (layout == "AG")
-    return "AG  code " + Field(reg, 5, 6) + "  section " + Field(reg, 11, 3) + "  price " +
-           Price(Field(reg, 14, 7)) + "  name \"" + AgName(reg) + "\"  digitA " + Field(reg, 61, 1) +
-           "  number4 " + Field(reg, 62, 4) + "  date " + Field(reg, 79, 6) + "  digitB " +
-           Field(reg, 114, 1);
-  return "L2  code " + Field(reg, 7, 6) + "  section " + Field(reg, 13, 3) + "  price " +
-         Price(Field(reg, 88, 8)) + "  name \"" + L2Name(reg) + "\"  number9 " + Field(reg, 64, 9) +
-         "  digitA " + Field(reg, 73, 1) + "  date " + Field(reg, 74, 6) + "  number4 " +
-         Field(reg, 80, 4) + "  digitB " + Field(reg, 86, 1) + "  digitC " + Field(reg, 121, 1);
+  const RegisterLayout layout = LayoutOfRegister(reg);
+  std::string line;
+  for (const RegisterField& f : LayoutFields(layout))
+    if (f.rule == FieldRule::Mark) line = f.text;
+  for (ItemField key : kLeading)
+    if (const RegisterField* f = FindRegisterField(layout, key)) line += Shown(reg, *f);
+  for (const RegisterField& f : LayoutFields(layout))
+    if (f.item != ItemField::None && !IsLeading(f.item)) line += Shown(reg, f);
+  return line;
 }
