@@ -388,7 +388,8 @@ bool ItemLine(const SheetRecord& row, const Layout& layout, DecimalMark mark, Da
     const SheetString* raw = ValueOf(row, layout, field, &column);
     const SheetString v = raw ? TrimmedValue(*raw) : SheetString();
     std::string out, why;
-    if (field == kFieldPrice || field == kFieldCode) {
+    // An article without a name is a mistake the check refuses too.
+    if (field == kFieldPrice || field == kFieldCode || field == kFieldName) {
       if (v.empty()) {
         sheet->ErrorAt(row.line, column, field, "is empty: every article needs its " +
                                                     std::string(ItemFieldName(field)));
@@ -426,8 +427,8 @@ bool ItemLine(const SheetRecord& row, const Layout& layout, DecimalMark mark, Da
         ok = false;
         continue;
       }
-      // No value may be empty there: an empty one would move the later ones a column left. A
-      // blank reaches the scale as the spaces an empty name is padded with.
+      // No value may be empty there: an empty one would move the later ones a column left. The
+      // text is not sent; a blank stands for none.
       line->append(v.empty() ? SheetString(1, ' ') : v);
       if (field != kFieldText) line->push_back(',');
       continue;

@@ -9,6 +9,7 @@
 #include "files/items_file_win32.h"
 #include "tools/check_win32.h"
 #include "tools/console_win32.h"
+#include "tools/folder_lock_win32.h"
 #include "tools/import_sheet.h"
 #include "tools/items_check.h"
 #include "tools/send_outcome.h"
@@ -151,6 +152,14 @@ int ImportSheetFile(const Command& command) {
     WriteErrorLine(L"nothing written: brontelixItems.txt is as it was");
     return kExitNothingSent;
   }
+  // A send on the folder reads the items while it holds the folder: the file is replaced between
+  // two runs, never inside one.
+  FolderLock lock;
+  const FolderLock::Outcome locked = lock.Take(command.dir, true, [] {
+    WriteErrorLine(L"another run holds this folder (brontelix.lock): waiting for it to end");
+  });
+  if (locked == FolderLock::kUnavailable)
+    WriteErrorLine(L"cannot create brontelix.lock in this folder: writing without the folder lock");
   Bytes memory{&result.items, 0};
   const ItemsSource source{&memory, RewindBytes, ReadBytes, nullptr};
   Problems itemProblems;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scalesim/sim_server.h"
@@ -161,6 +162,35 @@ TEST_F(CliImport, AnItemsFileInUseIsNotReplaced) {
   // Once it is free, the same import replaces it.
   const ProcessResult again = Run(L"import s.csv --dir data");
   EXPECT_EQ(again.exitCode, 0u) << again.out << again.err;
+  EXPECT_EQ(ReadFileBytes(folder + L"brontelixItems.txt"), Fixture("brontelixItems.txt"));
+}
+
+// An import during a send waits for the send's end: the scale gets the old items whole, and the
+// new file is there after.
+TEST_F(CliImport, AnImportDuringASendWaitsForItsEnd) {
+  SimServer sim;
+  std::string error;
+  // Slow answers keep the send going for seconds while the import starts.
+  ASSERT_TRUE(sim.Start({Ip() + ":3000:delay=300"}, &error)) << error;
+  const int kItems = 6;
+  std::string items = "\xFF\xFE";
+  for (int k = 1; k <= kItems; ++k)
+    for (char ch : "900" + std::to_string(k) + ",1,1.5,Pan,0,0,01/02/2025,0,0,0,x\r\n") items += std::string{ch, '\0'};
+  ASSERT_TRUE(WriteFileBytes(folder + L"brontelixItems.txt", items));
+  ASSERT_TRUE(WriteFileBytes(root.Path() + L"s.csv", Fixture("gnumeric-default.csv")));
+  ProcessResult sent;
+  std::thread send([&] { sent = Run(L"send --dir data"); });
+  for (int i = 0; i < 600 && sim.Accepted(0).empty(); ++i) Sleep(20);
+  ASSERT_FALSE(sim.Accepted(0).empty()) << "the send never began";
+  const ProcessResult imported = Run(L"import s.csv --dir data");
+  const std::size_t accepted = sim.Accepted(0).size();
+  send.join();
+  EXPECT_EQ(imported.exitCode, 0u) << imported.out << imported.err;
+  EXPECT_TRUE(Contains(imported.err, "another run holds this folder (brontelix.lock): waiting for it to end"))
+      << imported.err;
+  EXPECT_EQ(accepted, static_cast<std::size_t>(kItems)) << "the import ended before the send";
+  EXPECT_EQ(sent.exitCode, 0u) << sent.out << sent.err;
+  for (const std::string& reg : sim.Accepted(0)) EXPECT_EQ(reg.substr(L2() ? 16 : 21, 3), "Pan");
   EXPECT_EQ(ReadFileBytes(folder + L"brontelixItems.txt"), Fixture("brontelixItems.txt"));
 }
 

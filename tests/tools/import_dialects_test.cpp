@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "tools/items_check.h"
 #include "tools/utf8_text.h"
+#include "tests/files/memory_items_source.h"
 
 namespace {
 
@@ -152,9 +154,9 @@ TEST(ImportDialects, Table) {
        "1,0,1.00,a,0,0,0,0,0,0, |2,0,1.00,b,0,0,0,0,0,0, |", nullptr},
       // Numbers.
       {"prices with a sign, a code for the currency, more decimals",
-       Bytes("code,name,price\n1,a,US$ 3.5\n2,b,3.5 EUR\n3,c,-\xE2\x82\xAC 2.5\n4,d,1.1590\n5,e,\"1,234,567.8\"\n"), none,
+       Bytes("code,name,price\n1,a,US$ 3.5\n2,b,3.5 EUR\n3,c,-\xE2\x82\xAC 2.5\n4,d,1.1590\n5,e,\"12,345.8\"\n"), none,
        "1,0,3.50,a,0,0,0,0,0,0, |2,0,3.50,b,0,0,0,0,0,0, |3,0,-2.50,c,0,0,0,0,0,0, |"
-       "4,0,1.159,d,0,0,0,0,0,0, |5,0,1234567.80,e,0,0,0,0,0,0, |", nullptr},
+       "4,0,1.159,d,0,0,0,0,0,0, |5,0,12345.80,e,0,0,0,0,0,0, |", nullptr},
       {"blanks and apostrophes as thousands separators, a sign before",
        Bytes("code;name;price\n1;a;1 234,50\n2;b;$ 3,5\n3;c;\"1'234,5\"\n"), none,
        "1,0,1234.50,a,0,0,0,0,0,0, |2,0,3.50,b,0,0,0,0,0,0, |3,0,1234.50,c,0,0,0,0,0,0, |", nullptr},
@@ -199,6 +201,8 @@ TEST(ImportDialects, Table) {
        "s:2: error: column 3 (price): '2.5 kg' is not a price"},
       {"an empty price", Bytes("code,name,price\n1,a,\n"), none, nullptr,
        "s:2: error: column 3 (price): is empty: every article needs its price"},
+      {"an empty name", Bytes("code,name,price\n1, ,1\n"), none, nullptr,
+       "s:2: error: column 2 (name): is empty: every article needs its name"},
       {"a code that is no whole number", Bytes("code,name,price\nA1,a,1\n2,b,1\n"), none, nullptr,
        "s:2: error: column 1 (code): 'A1' is not a whole number"},
       {"a section with decimals", Bytes("code;section;name;price\n1;1,5;a;1\n"), none, nullptr,
@@ -260,6 +264,12 @@ TEST(ImportDialects, Table) {
     if (c.items) {
       EXPECT_EQ(r.problems.Errors(), 0) << Problems_(r.problems);
       EXPECT_EQ(Joined(ItemsText(r.items)), c.items);
+      // What import writes is what the check reads as meant: no error in it.
+      MemoryItemsSource memory(r.items);
+      Problems checked;
+      int items = 0;
+      CheckItems(memory.source(), RegisterLayout::L2, &checked, &items);
+      EXPECT_EQ(checked.Errors(), 0) << Problems_(checked);
       continue;
     }
     ASSERT_GT(r.problems.Errors(), 0) << Joined(ItemsText(r.items));

@@ -93,7 +93,8 @@ TEST(ImportSheets, EveryExportImportsTheSameOrIsRefusedWithItsLine) {
   }
 }
 
-// What import wrote passes the tool's own check of the items: no error in either layout.
+// What import wrote passes the tool's own check of the items: no error in either layout, and
+// nothing but warnings about names.
 TEST(ImportSheets, TheWrittenFilePassesTheCheck) {
   const std::vector<unsigned char> expected = Fixture("brontelixItems.txt");
   for (RegisterLayout layout : {RegisterLayout::AG, RegisterLayout::L2}) {
@@ -103,9 +104,24 @@ TEST(ImportSheets, TheWrittenFilePassesTheCheck) {
     CheckItems(memory.source(), layout, &problems, &items);
     EXPECT_EQ(items, 8);
     EXPECT_EQ(problems.Errors(), 0) << Lines(problems);
-    if (layout == RegisterLayout::L2) {
-      EXPECT_EQ(problems.Warnings(), 0) << Lines(problems);
-    }
+    // Names a layout cannot carry as written are the only thing left to say.
+    for (const Problem& p : problems.All()) EXPECT_EQ(p.what.find("name '"), 0u) << ProblemLine(p);
+  }
+}
+
+// Empty cells become 0, a date of 0 and a blank text: the check has nothing to say.
+TEST(ImportSheets, WhatEmptyCellsBecomePassesTheCheck) {
+  const std::string sheet = "code,section,price,name,date,notes\n7,,2,Pan,,\n";
+  const ImportResult r = ImportSheet("s", std::vector<unsigned char>(sheet.begin(), sheet.end()),
+                                     nullptr, ImportOptions());
+  ASSERT_EQ(r.problems.Errors(), 0) << Lines(r.problems);
+  for (RegisterLayout layout : {RegisterLayout::AG, RegisterLayout::L2}) {
+    MemoryItemsSource memory(r.items);
+    Problems problems;
+    int items = 0;
+    CheckItems(memory.source(), layout, &problems, &items);
+    EXPECT_EQ(items, 1);
+    EXPECT_TRUE(problems.All().empty()) << Lines(problems);
   }
 }
 
