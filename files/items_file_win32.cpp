@@ -38,6 +38,8 @@ ItemsFile::~ItemsFile() {
   if (IsOpen()) CloseHandle(handle_);
 }
 
+AnsiLineDecoder ItemsAnsiLineDecoder() { return AnsiLine; }
+
 int ItemsFileRead(_Item** items, WideChar** textBlock) {
   *items = nullptr;
   *textBlock = nullptr;

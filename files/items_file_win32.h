@@ -27,6 +27,10 @@ class ItemsFile {
   ItemsSource source_;
 };
 
+// Converts a line in the ANSI code page as the items file's source does; other readers of 8-bit
+// text files use it so that they read the same characters.
+AnsiLineDecoder ItemsAnsiLineDecoder();
+
 // Reads the items file (see ItemsRead for the results). When the file cannot be opened the
 // result is 0 and *items and *textBlock are null. Release with ItemsRelease.
 int ItemsFileRead(_Item** items, WideChar** textBlock);

@@ -24,6 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(!args.empty() && args[0] == L"send");
       if (!command.dir.empty()) FUZZ_CHECK(command.dir.back() != L'"');
       break;
+    case CommandKind::Check:
+    case CommandKind::Encode:
+    case CommandKind::Ping:
+      break;
+    case CommandKind::Import:
+      FUZZ_CHECK(!args.empty() && args[0] == L"import" && !command.sheet.empty());
+      FUZZ_CHECK(command.dates.empty() || command.dates == L"dmy" || command.dates == L"mdy" ||
+                 command.dates == L"ymd");
+      break;
     case CommandKind::Mistake:
       FUZZ_CHECK(!command.mistake.empty());
       break;

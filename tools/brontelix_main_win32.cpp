@@ -15,6 +15,8 @@
 #include "tools/data_send_binding_win32.h"
 #include "tools/folder_lock_win32.h"
 #include "tools/help_text.h"
+#include "tools/import_sheet.h"
+#include "tools/import_win32.h"
 #include "tools/ping_win32.h"
 #include "tools/register_fields.h"
 #include "tools/send_outcome.h"
@@ -166,6 +168,13 @@ int wmain(int argc, wchar_t** argv) {
       return Check(command);
     case CommandKind::Encode:
       return Encode(command);
+    case CommandKind::Import: {
+      // The new file is written only when it can be; then the folder is checked as by check.
+      const int imported = ImportSheetFile(command);
+      if (imported != kExitOk) return imported;
+      if (Check(command) != kExitOk) return kExitImportedWithErrors;
+      return kExitOk;
+    }
     case CommandKind::Ping:
       return PingScales(command.dir, command.report);
     case CommandKind::Mistake:

@@ -50,7 +50,7 @@ Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
       c.kind = CommandKind::Help;
       return c;
     }
-    if (kind == CommandKind::Send && arg == L"--force") {
+    if ((kind == CommandKind::Send || kind == CommandKind::Import) && arg == L"--force") {
       c.force = true;
       continue;
     }
@@ -87,6 +87,21 @@ Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
       }
       continue;
     }
+    if (kind == CommandKind::Import && ValueOption(args, &i, L"--dates", &value, &missing)) {
+      if (value != L"dmy" && value != L"mdy" && value != L"ymd")
+        return Mistake(L"--dates wants dmy, mdy or ymd");
+      c.dates = value;
+      continue;
+    }
+    if (kind == CommandKind::Import && ValueOption(args, &i, L"--columns", &value, &missing)) {
+      if (missing || value.empty()) return Mistake(L"--columns wants a list such as code,name,price");
+      c.columns = value;
+      continue;
+    }
+    if (kind == CommandKind::Import && c.sheet.empty() && !arg.empty() && arg[0] != L'-') {
+      c.sheet = arg;
+      continue;
+    }
     if (!ValueOption(args, &i, L"--dir", &value, &missing))
       return Mistake(L"unexpected argument '" + arg + L"'");
     const std::wstring dir = Folder(value);
@@ -95,6 +110,8 @@ Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
     haveDir = true;
     c.dir = dir;
   }
+  if (kind == CommandKind::Import && c.sheet.empty())
+    return Mistake(L"import wants the sheet to read: brontelix import SHEET");
   return c;
 }
 
@@ -111,5 +128,6 @@ Command ParseCommandLine(const std::vector<std::wstring>& args) {
   if (args[0] == L"check") return ParseCommand(CommandKind::Check, args);
   if (args[0] == L"encode") return ParseCommand(CommandKind::Encode, args);
   if (args[0] == L"ping") return ParseCommand(CommandKind::Ping, args);
+  if (args[0] == L"import") return ParseCommand(CommandKind::Import, args);
   return Mistake(L"unknown command '" + args[0] + L"'");
 }
