@@ -36,11 +36,9 @@ const ScaleOutcomeFacts& FactsOf(ScaleOutcome outcome) {
 }
 
 const ScaleOutcomeFacts& FactsOfSendResult(int result) {
-  switch (result) {
-    case kSendOk: return FactsOf(ScaleOutcome::kSent);
-    case kSendNoLink: return FactsOf(ScaleOutcome::kNoLink);
-    case kSendConnectFailed: return FactsOf(ScaleOutcome::kConnectFailed);
-  }
+  for (const ScaleOutcomeFacts& facts : kScaleOutcomes)
+    // "Not started" only borrows its code.
+    if (facts.sendResult == result && facts.outcome != ScaleOutcome::kNotStarted) return facts;
   return FactsOf(ScaleOutcome::kSendFailed);
 }
 
