@@ -3,8 +3,7 @@
 // it at once, so an implementation guards what it shares.
 #pragma once
 
-// How a per-scale send ended: the return codes of the per-scale export.
-enum SendResult { kSendOk = 1, kSendNoLink = -1, kSendConnectFailed = -2, kSendFailed = -4 };
+#include "core/scale_outcome.h"  // SendResult
 
 class ProgressSink {
  public:

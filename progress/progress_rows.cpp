@@ -35,11 +35,6 @@ void FirstCharacters(WideChar* out, std::size_t size, const WideChar* text, std:
   out[n] = 0;
 }
 
-const WideChar kOk[] = BX_W("OK");
-const WideChar kNoLink[] = BX_W("No wirox.dll");
-const WideChar kConnectFailed[] = BX_W("CONN_ERROR");
-const WideChar kSendFailedText[] = BX_W("SEND_ERROR");
-
 }  // namespace
 
 int ProgressColumnsWidth() {
@@ -68,15 +63,6 @@ SentText SentTextOf(int sentCount, int registerCount) {
 }
 
 OutcomeLook OutcomeLookOf(SendResult result) {
-  switch (result) {
-    case kSendOk:
-      return {kOk, kColorSent};
-    case kSendNoLink:
-      return {kNoLink, kColorNoLink};
-    case kSendConnectFailed:
-      return {kConnectFailed, kColorFailed};
-    case kSendFailed:
-      break;
-  }
-  return {kSendFailedText, kColorFailed};
+  const ScaleOutcomeFacts& facts = FactsOfSendResult(result);
+  return {facts.status, facts.color};
 }

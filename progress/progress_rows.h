@@ -4,6 +4,7 @@
 
 #include "core/progress_sink.h"
 #include "core/records.h"
+#include "core/scale_outcome.h"
 #include "core/wide_text.h"
 #include "progress/grid_model.h"
 
@@ -27,11 +28,6 @@ extern const ProgressColumnSpec kProgressColumns[kProgressColumnCount];
 // The widths of the seven columns together.
 int ProgressColumnsWidth();
 
-// Row colours of the outcomes (0x00BBGGRR).
-const GridColor kColorSent = 0x0000FF00;
-const GridColor kColorNoLink = 0x00FF9B00;
-const GridColor kColorFailed = 0x000000FF;
-
 enum { kCellTextSize = 64 };
 
 // The cells of a scale's row as it is added: the master address as two digits, the address cut
@@ -48,7 +44,8 @@ struct SentText {
 };
 SentText SentTextOf(int sentCount, int registerCount);
 
-// How a row shows the outcome of its send: the status cell's text and the row's colour.
+// How a row shows the outcome of its send: the status cell's text and the row's colour, from the
+// outcome table (kColorSent, kColorNoLink, kColorFailed there).
 struct OutcomeLook {
   const WideChar* status;
   GridColor color;

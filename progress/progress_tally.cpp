@@ -1,6 +1,7 @@
 #include "progress/progress_tally.h"
 
 #include <new>
+#include "core/scale_outcome.h"
 
 ProgressTally::ProgressTally(int rows, int registerCount)
     : rows_(rows > 0 ? rows : 0),
@@ -54,16 +55,16 @@ ProgressCounts ProgressTally::Read() const {
     int end = results_[r].load(std::memory_order_relaxed);
     if (end == 0) continue;
     ++counts.finished;
-    if (end != kSendOk) ++counts.failed;
-    // Every failure but a missing link library turns its row red.
-    if (end != kSendOk && end != kSendNoLink) ++counts.red;
+    const ScaleOutcomeFacts& facts = FactsOfSendResult(end);
+    if (facts.failed) ++counts.failed;
+    if (facts.red) ++counts.red;
   }
   return counts;
 }
 
 bool ProgressTally::Failed(int row) const {
   int end = results_[row].load(std::memory_order_relaxed);
-  return end != 0 && end != kSendOk;
+  return end != 0 && FactsOfSendResult(end).failed;
 }
 
 int ProgressTally::FirstFailedRow() const {

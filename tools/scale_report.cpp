@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
+#include "core/result_text.h"
+#include "core/scale_outcome.h"
 
 namespace {
-
-// The outcome codes of the public header, kept here as numbers so this file stays portable.
-enum { kNotStarted = 0, kSent = 1, kConnectFailed = 2, kSendFailed = 3, kNoLink = 4 };
 
 // Seconds with three decimals and a full stop whatever the locale.
 std::string Seconds(int milliseconds) {
@@ -35,14 +35,8 @@ std::string CsvField(const std::string& text) {
 }  // namespace
 
 std::string OutcomeName(int outcome) {
-  switch (outcome) {
-    case kNotStarted: return "not started";
-    case kSent: return "sent";
-    case kConnectFailed: return "connection failed";
-    case kSendFailed: return "sending failed";
-    case kNoLink: return "no link library";
-  }
-  return "outcome " + std::to_string(outcome);
+  const ScaleOutcomeFacts* facts = FactsOfExportCode(outcome);
+  return facts ? facts->name : "outcome " + std::to_string(outcome);
 }
 
 std::string ScaleReportLine(const ScaleReportRow& row) {
@@ -67,7 +61,7 @@ std::string ScaleReportCsv(const std::vector<ScaleReportRow>& rows) {
 ResultTextCoverage CoverageOfResultText(const std::string& resultText,
                                         const std::vector<ScaleReportRow>& rows) {
   ResultTextCoverage coverage;
-  if (resultText.compare(0, 12, "No wirox.dll") == 0) return coverage;
+  if (resultText.compare(0, std::strlen(kResultNoLink), kResultNoLink) == 0) return coverage;
   std::multiset<std::string> named;
   std::size_t start = 0;
   while (start <= resultText.size()) {
@@ -76,7 +70,10 @@ ResultTextCoverage CoverageOfResultText(const std::string& resultText,
     start = end + 1;
   }
   for (const ScaleReportRow& r : rows) {
-    if (r.outcome == kSent || r.outcome == kNoLink || r.address.empty()) continue;
+    // An outcome this version does not know is taken as a failure that names its address.
+    const ScaleOutcomeFacts* facts = FactsOfExportCode(r.outcome);
+    if (facts && facts->resultText != ResultTextEffect::kNamesAddress) continue;
+    if (r.address.empty()) continue;
     ++coverage.failed;
     auto found = named.find(r.address);
     if (found == named.end()) continue;

@@ -16,7 +16,8 @@ struct ScaleReportRow {
   int milliseconds = 0;
 };
 
-// "sent", "connection failed", "sending failed", "no link library", "not started".
+// The outcome table's name for an export code ("sent", "connection failed", ...), or "outcome N"
+// for a code it does not hold.
 std::string OutcomeName(int outcome);
 
 // The line for people, without line end: address, outcome, accepted / total, passed over, seconds.

@@ -1,11 +1,9 @@
 #include "tools/send_outcome.h"
 
+#include "core/result_text.h"
 #include "tools/items_check.h"
 
 namespace {
-
-const char kOk[] = "OK";
-const char kNoLink[] = "No wirox.dll";
 
 // A send could have happened: then an empty text is a failure of scales without an address.
 bool MayHaveSent(const SendSetup& setup) { return setup.scaleCount > 0 && setup.itemsReadable; }
@@ -13,15 +11,15 @@ bool MayHaveSent(const SendSetup& setup) { return setup.scaleCount > 0 && setup.
 }  // namespace
 
 int SendExitCode(const std::string& resultText, const SendSetup& setup) {
-  if (resultText == kOk) return kExitOk;
-  if (resultText == kNoLink) return kExitNothingSent;
+  if (resultText == kResultOk) return kExitOk;
+  if (resultText == kResultNoLink) return kExitNothingSent;
   if (resultText.empty())
     return MayHaveSent(setup) && setup.scalesWithoutAddress > 0 ? kExitScalesFailed : kExitNothingSent;
   return kExitScalesFailed;
 }
 
 std::wstring SendExplanation(const std::string& resultText, const SendSetup& setup) {
-  if (resultText == kNoLink)
+  if (resultText == kResultNoLink)
     return L"the scale communication library wirox.dll could not be loaded: put it beside brontelix.exe";
   if (!resultText.empty() || SendExitCode(resultText, setup) != kExitNothingSent) return L"";
   if (!setup.configPresent) return L"nothing sent: there is no brontelixScales.ini";

@@ -67,4 +67,14 @@ TEST(ScaleReport, TheFailedScalesTheResultTextNames) {
   EXPECT_EQ(CoverageOfResultText("OK", {{"10.0.0.1", 1, 1, 1, 0, 0}}).failed, 0);
 }
 
+// A scale whose worker never ran is named like a failed connection; a blue row is not named; an
+// outcome code this version does not know counts as a failure that names its address.
+TEST(ScaleReport, WhichOutcomesTheResultTextNames) {
+  const std::vector<ScaleReportRow> rows = {
+      {"10.0.0.5", 0, 0, 1, 0, 0}, {"10.0.0.6", 4, 0, 1, 0, 0}, {"10.0.0.7", 9, 0, 1, 0, 0}};
+  const ResultTextCoverage got = CoverageOfResultText("10.0.0.5;10.0.0.7", rows);
+  EXPECT_EQ(got.failed, 2);
+  EXPECT_EQ(got.named, 2);
+}
+
 }  // namespace
