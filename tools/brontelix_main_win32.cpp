@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed_names.h"
 #include "encoding/register_layouts.h"
 #include "files/items_file_win32.h"
 #include "tools/check_win32.h"
@@ -59,13 +60,13 @@ int Encode(const Command& command) {
   }
   ItemsRelease(items, texts);
   if (count > 0) return kExitOk;
-  WriteErrorLine(L"brontelixItems.txt yields no items; 'brontelix check' says why");
+  WriteErrorLine(BX_L(BX_ITEMS_FILE) L" yields no items; 'brontelix check' says why");
   return kExitNothingSent;
 }
 
 // The whole file, or nothing when it cannot be read (a folder of that name, for one).
 std::string ReadResultsFile() {
-  HANDLE file = CreateFileW(L".\\brontelixResults.txt", GENERIC_READ,
+  HANDLE file = CreateFileW(kResultsFilePath, GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::string();
@@ -79,7 +80,7 @@ std::string ReadResultsFile() {
 
 // Whether the results file is a file that opens for writing, as DataSend opens it.
 bool ResultsFileWritable() {
-  HANDLE file = CreateFileW(L".\\brontelixResults.txt", GENERIC_WRITE,
+  HANDLE file = CreateFileW(kResultsFilePath, GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
@@ -142,11 +143,11 @@ int Send(const Command& command) {
   if (ResultsFileHolds(ReadResultsFile(), result)) return exitCode;
   if (ResultsFileWritable()) {
     // DataSend could write it, so another program wrote it after this run.
-    WriteErrorLine(L"brontelixResults.txt no longer holds this run's result text: another program"
+    WriteErrorLine(BX_L(BX_RESULTS_FILE) L" no longer holds this run's result text: another program"
                    L" wrote it after this run");
     return exitCode;
   }
-  WriteErrorLine(L"brontelixResults.txt does not hold the result text (the folder is not writable,"
+  WriteErrorLine(BX_L(BX_RESULTS_FILE) L" does not hold the result text (the folder is not writable,"
                  L" or a folder has that name): a host reading it sees an older result");
   return sent ? kExitResultsUnread : exitCode;
 }

@@ -10,12 +10,10 @@
 
 namespace {
 
-const wchar_t kScalesFile[] = L".\\brontelixScales.ini";
-
 // A default no value can hold tells a missing key from an empty one.
 bool ReadRawText(void*, const wchar_t* section, const wchar_t* key, wchar_t* buffer, int size) {
   const wchar_t missing[] = L"\x1F\x1F";
-  GetPrivateProfileStringW(section, key, missing, buffer, static_cast<DWORD>(size), kScalesFile);
+  GetPrivateProfileStringW(section, key, missing, buffer, static_cast<DWORD>(size), kScalesFilePath);
   return wcscmp(buffer, missing) != 0;
 }
 
@@ -39,12 +37,12 @@ FolderCheck CheckFolder() {
   check.layout = LayoutForCodePage(GetACP());
   ItemsCheckSetting setting;
   setting.layout = check.layout;
-  if (IsPlainFile(kScalesFile)) {
-    SurveyIniBytes(FileBytes(kScalesFile), &check.problems);
+  if (IsPlainFile(kScalesFilePath)) {
+    SurveyIniBytes(FileBytes(kScalesFilePath), &check.problems);
     const ConfigTexts texts{nullptr, ReadRawText};
     CheckConfig(ScalesFileProfile(), texts, &check.problems, &check.scales, &setting.stamps);
   } else {
-    check.problems.Error(kConfigFileName, "there is no such file: nothing is sent");
+    check.problems.Error(kScalesFileName, "there is no such file: nothing is sent");
   }
   const ItemsFile items;
   if (items.IsOpen()) {

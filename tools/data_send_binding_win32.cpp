@@ -1,5 +1,7 @@
 #include "tools/data_send_binding_win32.h"
 
+#include "core/entry_point_win32.h"
+
 #ifndef LOAD_LIBRARY_SEARCH_APPLICATION_DIR
 #define LOAD_LIBRARY_SEARCH_APPLICATION_DIR 0x00000200
 #endif
@@ -9,11 +11,6 @@
 
 namespace {
 
-template <typename T>
-T Look(HMODULE module, const char* name) {
-  return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
 // From here on, DLLs named without a path come from the tool's folder and the system only, so
 // the DLL's own run-time load of wirox.dll takes the one beside the tool and never one planted
 // beside the data files. Looked up, because Windows 7 has it only with an update; the empty DLL
@@ -21,10 +18,9 @@ T Look(HMODULE module, const char* name) {
 void KeepCurrentFolderOutOfSearches() {
   typedef BOOL(WINAPI * SetDefaultDllDirectoriesFn)(DWORD);
   HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  FARPROC found = kernel ? GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr;
-  if (found)
-    reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(found))(
-        LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  const SetDefaultDllDirectoriesFn found =
+      kernel ? EntryPoint<SetDefaultDllDirectoriesFn>(kernel, "SetDefaultDllDirectories") : nullptr;
+  if (found) found(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   SetDllDirectoryW(L"");
 }
 
@@ -58,7 +54,7 @@ bool BindDataSend(const std::wstring& folder, DataSendBinding* binding, std::wst
     *error = L"cannot load " + path + L" (error " + std::to_wstring(GetLastError()) + L")";
     return false;
   }
-  binding->dataSend = Look<DataSendFn>(module, "DataSend");
+  binding->dataSend = EntryPoint<DataSendFn>(module, "DataSend");
   if (!binding->dataSend) {
     FreeLibrary(module);
     *binding = DataSendBinding{};
@@ -66,8 +62,8 @@ bool BindDataSend(const std::wstring& folder, DataSendBinding* binding, std::wst
     return false;
   }
   binding->module = module;
-  binding->outcomeCount = Look<ScaleOutcomeCountFn>(module, "ScaleOutcomeCount");
-  binding->outcomeGet = Look<ScaleOutcomeGetFn>(module, "ScaleOutcomeGet");
+  binding->outcomeCount = EntryPoint<ScaleOutcomeCountFn>(module, "ScaleOutcomeCount");
+  binding->outcomeGet = EntryPoint<ScaleOutcomeGetFn>(module, "ScaleOutcomeGet");
   return true;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <string>
+#include "core/result_text.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ std::string ScaleReportCsv(const std::vector<ScaleReportRow>& rows) {
 ResultTextCoverage CoverageOfResultText(const std::string& resultText,
                                         const std::vector<ScaleReportRow>& rows) {
   ResultTextCoverage coverage;
-  if (resultText.compare(0, 12, "No wirox.dll") == 0) return coverage;
+  if (resultText.compare(0, std::char_traits<char>::length(kResultNoLink), kResultNoLink) == 0) return coverage;
   std::multiset<std::string> named;
   std::size_t start = 0;
   while (start <= resultText.size()) {
