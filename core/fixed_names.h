@@ -1,23 +1,29 @@
-// The names the file-driven batch fixes: its three files in the current folder, the sections and
-// keys of the scale configuration, and the result texts. Hosts, users and scripts rely on them
-// byte for byte; every reader, writer and message takes them from here. The result text's length
-// is kResultTextSize in core/result_text.h.
+// The names the library fixes: its own file and the link library's, the three files of the
+// file-driven batch in the current folder, the sections and keys of the scale configuration, and
+// the result texts. Hosts, users and scripts rely on them byte for byte; every reader, writer and
+// message takes them from here. The result text's length is kResultTextSize in core/result_text.h.
 #pragma once
 
 #include "core/wide_text.h"
 
 // As macros too, so that a message can be one literal with the name inside it.
+#define BX_LIBRARY_FILE "Brontelix.dll"
+#define BX_LINK_LIBRARY_FILE "wirox.dll"
 #define BX_SCALES_FILE "brontelixScales.ini"
 #define BX_ITEMS_FILE "brontelixItems.txt"
 #define BX_RESULTS_FILE "brontelixResults.txt"
 #define BX_RESULT_OK "OK"
-#define BX_RESULT_NO_LINK "No wirox.dll"
+#define BX_RESULT_NO_LINK "No " BX_LINK_LIBRARY_FILE
 
 // A literal given by a macro as UTF-16 (BX_W alone would paste before the macro expands), and as
 // wchar_t for the tool's messages, which are wchar_t on the native build too.
 #define BX_WIDE(literal) BX_W(literal)
 #define BX_L(literal) BX_L_PASTE(literal)
 #define BX_L_PASTE(literal) L##literal
+
+// The two DLLs, as they are loaded by name.
+inline constexpr WideChar kLibraryFile[] = BX_WIDE(BX_LIBRARY_FILE);
+inline constexpr WideChar kLinkLibraryFile[] = BX_WIDE(BX_LINK_LIBRARY_FILE);
 
 // The bare names, as messages name the files.
 inline constexpr char kScalesFileName[] = BX_SCALES_FILE;

@@ -14,6 +14,7 @@
 #include "tools/command_line.h"
 #include "tools/console_win32.h"
 #include "tools/data_send_binding_win32.h"
+#include "tools/file_bytes_win32.h"
 #include "tools/folder_lock_win32.h"
 #include "tools/help_text.h"
 #include "tools/ping_win32.h"
@@ -62,20 +63,6 @@ int Encode(const Command& command) {
   if (count > 0) return kExitOk;
   WriteErrorLine(BX_L(BX_ITEMS_FILE) L" yields no items; 'brontelix check' says why");
   return kExitNothingSent;
-}
-
-// The whole file, or nothing when it cannot be read (a folder of that name, for one).
-std::string ReadResultsFile() {
-  HANDLE file = CreateFileW(kResultsFilePath, GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::string();
-  std::string bytes;
-  char chunk[1024];
-  DWORD got = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
-  CloseHandle(file);
-  return bytes;
 }
 
 // Whether the results file is a file that opens for writing, as DataSend opens it.
@@ -140,7 +127,7 @@ int Send(const Command& command) {
   int exitCode = SendExitCode(result, setup);
   const bool sent = exitCode != kExitNothingSent;
   if (!report.empty() && !WriteReportFile(report, rows) && sent) exitCode = kExitResultsUnread;
-  if (ResultsFileHolds(ReadResultsFile(), result)) return exitCode;
+  if (ResultsFileHolds(FileBytes(kResultsFilePath), result)) return exitCode;
   if (ResultsFileWritable()) {
     // DataSend could write it, so another program wrote it after this run.
     WriteErrorLine(BX_L(BX_RESULTS_FILE) L" no longer holds this run's result text: another program"

@@ -1,6 +1,7 @@
 #include "tools/data_send_binding_win32.h"
 
 #include "core/entry_point_win32.h"
+#include "core/fixed_names.h"
 
 #ifndef LOAD_LIBRARY_SEARCH_APPLICATION_DIR
 #define LOAD_LIBRARY_SEARCH_APPLICATION_DIR 0x00000200
@@ -48,7 +49,7 @@ bool BindDataSend(const std::wstring& folder, DataSendBinding* binding, std::wst
   }
   KeepCurrentFolderOutOfSearches();
   // A full path: this file or none. Its own imports are system DLLs only.
-  const std::wstring path = folder + L"Brontelix.dll";
+  const std::wstring path = folder + kLibraryFile;
   HMODULE module = LoadLibraryW(path.c_str());
   if (!module) {
     *error = L"cannot load " + path + L" (error " + std::to_wstring(GetLastError()) + L")";

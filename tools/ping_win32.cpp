@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/entry_point_win32.h"
+#include "core/fixed_names.h"
 #include "files/scale_config_win32.h"
 #include "tools/check_win32.h"
 #include "tools/config_check.h"
@@ -31,7 +32,7 @@ struct PingLink {
 };
 
 bool BindLink(const std::wstring& folder, PingLink* link) {
-  const std::wstring path = folder + L"wirox.dll";
+  const std::wstring path = folder + kLinkLibraryFile;
   link->module = folder.empty() ? nullptr : LoadLibraryW(path.c_str());
   if (!link->module) {
     WriteErrorLine(L"cannot load " + path + L" (error " + std::to_wstring(GetLastError()) + L")");

@@ -21,7 +21,8 @@ int SendExitCode(const std::string& resultText, const SendSetup& setup) {
 
 std::wstring SendExplanation(const std::string& resultText, const SendSetup& setup) {
   if (resultText == kResultNoLink)
-    return L"the scale communication library wirox.dll could not be loaded: put it beside brontelix.exe";
+    return L"the scale communication library " BX_L(BX_LINK_LIBRARY_FILE) L" could not be loaded: put it"
+           L" beside brontelix.exe";
   if (!resultText.empty() || SendExitCode(resultText, setup) != kExitNothingSent) return L"";
   if (!setup.configPresent) return L"nothing sent: there is no " BX_L(BX_SCALES_FILE);
   if (setup.scaleCount <= 0) return L"nothing sent: " BX_L(BX_SCALES_FILE) L" configures no scales ([config] scales=N)";
