@@ -13,8 +13,10 @@
 // Space, tab, CR, LF, vertical tab, form feed: the white space number reading skips.
 inline bool IsNumberSpace(unsigned c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
+inline bool IsAsciiDigit(unsigned c) { return c >= '0' && c <= '9'; }
+
 // The value of an ASCII digit, -1 for any other character.
-inline int AsciiDigitValue(unsigned c) { return c >= '0' && c <= '9' ? static_cast<int>(c - '0') : -1; }
+inline int AsciiDigitValue(unsigned c) { return IsAsciiDigit(c) ? static_cast<int>(c - '0') : -1; }
 
 struct NumberScan {
   int value;           // the number, clamped to INT_MIN ... INT_MAX; 0 without digits

@@ -12,8 +12,6 @@ namespace {
 // A value never exceeds the line buffer; longer input is read as cut there.
 const std::size_t kLongestValue = 1200;
 
-bool IsAsciiDigit(WideChar c) { return c >= '0' && c <= '9'; }
-
 // Skips white space and a sign; true for a minus.
 bool SkipSpaceAndSign(const WideChar* value, std::size_t length, std::size_t* at) {
   while (*at < length && IsItemSpace(value[*at])) ++*at;

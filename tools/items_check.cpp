@@ -10,6 +10,7 @@
 #include "files/line_reader.h"
 #include "files/number_read.h"
 #include "core/narrow_text.h"
+#include "core/number_scan.h"
 #include "send/transfer_registers.h"
 #include "tools/items_file_survey.h"
 #include "tools/plain_reading.h"
@@ -46,8 +47,6 @@ std::string Quoted(Value v) {
   }
   return out + "'";
 }
-
-bool IsAsciiDigit(WideChar c) { return c >= '0' && c <= '9'; }
 
 void SkipSign(Value v, std::size_t* at) {
   if (*at < v.length && (v.at[*at] == '+' || v.at[*at] == '-')) ++*at;
