@@ -1,7 +1,8 @@
 // The names the library fixes: its own file and the link library's, the three files of the
 // file-driven batch in the current folder, the sections and keys of the scale configuration, and
-// the result texts. Hosts, users and scripts rely on them byte for byte; every reader, writer and
-// message takes them from here. The result text's length is kResultTextSize in core/result_text.h.
+// the result texts. Hosts, users and scripts rely on them byte for byte: code takes them from
+// here, while the tests write them out to pin them. The result text's length is kResultTextSize
+// in core/result_text.h.
 #pragma once
 
 #include "core/wide_text.h"
