@@ -239,7 +239,7 @@ int RunStackProbe(int count, const std::wstring& ip, int port) {
   if (!dll) return 2;
   StackProbe probe;
   probe.send = reinterpret_cast<ScaleRegistersSendFn>(reinterpret_cast<void*>(
-      GetProcAddress(dll, "?ScaleRegistersSend@@YGHPAU_Scale@@QAU_Register@@HPAH@Z")));
+      GetProcAddress(dll, BRONTELIX_SCALE_REGISTERS_SEND_EXPORT)));
   if (!probe.send) {
     std::fprintf(stderr, "batch_bench_host: export missing\n");
     return 2;

@@ -1,5 +1,7 @@
 #include "core/messages_win32.h"
 
+#include "core/fixed_names.h"
+
 namespace {
 const LCID kChinesePrc = 2052;
 wchar_t messageBuffer[kMessageBufferSize];
@@ -7,7 +9,7 @@ wchar_t messageBuffer[kMessageBufferSize];
 
 Mensajes::Mensajes() {
   SetThreadLocale(kChinesePrc);
-  module_ = GetModuleHandleW(L"Brontelix.dll");
+  module_ = GetModuleHandleW(kLibraryFile);
 }
 
 Mensajes::~Mensajes() {}

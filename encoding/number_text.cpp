@@ -3,15 +3,12 @@
 
 #include <cmath>
 #include <limits>
+#include "core/number_scan.h"
 
 namespace {
 
 // How close to a whole number of hundredths a product must lie to be taken as that number.
 constexpr double kPriceUlps = 4.0;
-
-bool IsCSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Digits of `magnitude` after an optional minus sign, zero-padded to `width` characters.
 std::string Padded(bool negative, std::uint32_t magnitude, int width) {
@@ -31,19 +28,7 @@ std::string Padded(bool negative, std::uint32_t magnitude, int width) {
 }  // namespace
 
 std::int32_t ReadNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsCSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  // Accumulate in 64 bits and stop growing once past the range: the clamp is all that matters.
-  const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
-                                      : std::numeric_limits<std::int32_t>::max();
-  std::int64_t magnitude = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (magnitude <= limit) magnitude = magnitude * 10 + (text[i] - '0');
-  }
-  if (magnitude > limit) magnitude = limit;
-  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return ScanLeadingNumber(text.data(), text.size(), AsciiDigitValue).value;
 }
 
 std::string PrintfSigned(std::int32_t value, int width) {

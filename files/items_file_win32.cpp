@@ -1,5 +1,7 @@
 #include "files/items_file_win32.h"
 
+#include "core/fixed_names.h"
+
 namespace {
 
 bool RewindFile(void* context) {
@@ -30,7 +32,7 @@ std::size_t AnsiLine(const unsigned char* bytes, std::size_t count, WideChar* un
 }  // namespace
 
 ItemsFile::ItemsFile()
-    : handle_(CreateFileW(L".\\brontelixItems.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
+    : handle_(CreateFileW(kItemsFilePath, GENERIC_READ, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)),
       source_{&handle_, RewindFile, ReadFileBytes, AnsiLine} {}
 

@@ -4,14 +4,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include "core/number_scan.h"
 #include "files/decimal_digit.h"
 
 namespace {
 
 // A value never exceeds the line buffer; longer input is read as cut there.
 const std::size_t kLongestValue = 1200;
-
-bool IsAsciiDigit(WideChar c) { return c >= '0' && c <= '9'; }
 
 // Skips white space and a sign; true for a minus.
 bool SkipSpaceAndSign(const WideChar* value, std::size_t length, std::size_t* at) {
@@ -22,20 +21,18 @@ bool SkipSpaceAndSign(const WideChar* value, std::size_t length, std::size_t* at
 
 }  // namespace
 
-bool IsItemSpace(WideChar c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+bool IsItemSpace(WideChar c) { return IsNumberSpace(c); }
 
 int ReadInteger(const WideChar* value, std::size_t length) {
-  std::size_t at = 0;
-  const bool negative = SkipSpaceAndSign(value, length, &at);
-  const long long limit = static_cast<long long>(INT_MAX) + 1;
-  long long magnitude = 0;
-  for (; at < length; ++at) {
-    const int digit = DecimalDigitValue(value[at]);
-    if (digit < 0) break;
-    if (magnitude <= limit) magnitude = magnitude * 10 + digit;  // past the limit it only clamps
-  }
-  if (negative) return magnitude >= limit ? INT_MIN : static_cast<int>(-magnitude);
-  return magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
+  return ScanLeadingNumber(value, length, DecimalDigitValue).value;
+}
+
+bool IsWholeInteger(const WideChar* value, std::size_t length) {
+  return IsWholeNumber(value, length, DecimalDigitValue);
+}
+
+bool IsWholeAsciiInteger(const WideChar* value, std::size_t length) {
+  return IsWholeNumber(value, length, AsciiDigitValue);
 }
 
 double ReadPrice(const WideChar* value, std::size_t length) {

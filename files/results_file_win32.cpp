@@ -2,10 +2,11 @@
 
 #include <windows.h>
 #include <cstring>
+#include "core/fixed_names.h"
 #include "core/result_text.h"
 
 void ResultsFileWrite(const char* resultText) {
-  HANDLE file = CreateFileW(L".\\brontelixResults.txt", GENERIC_WRITE,
+  HANDLE file = CreateFileW(kResultsFilePath, GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;

@@ -1,10 +1,9 @@
 #include "files/scale_config.h"
 
+#include "core/fixed_names.h"
 #include "files/zeroed_array.h"
 
 namespace {
-
-const WideChar kConfigSection[] = BX_W("config");
 
 void ReleaseScaleTexts(_Scale* scale) {
   delete[] scale->IpAddress;
@@ -26,23 +25,22 @@ bool ReadScale(const ProfileSource& profile, int number, _Scale* scale) {
   WideChar section[17];
   ScaleSectionName(number, section);
   void* const c = profile.context;
-  scale->MasterAddress = profile.readInt(c, section, BX_W("MasterAddress"), 0);
-  if (!(scale->IpAddress = ReadText(profile, section, BX_W("IpAddress")))) return false;
-  scale->TxPort = profile.readInt(c, section, BX_W("TxPort"), 3001);
-  scale->RxPort = profile.readInt(c, section, BX_W("RxPort"), 3000);
-  if (!(scale->Model = ReadText(profile, section, BX_W("Model")))) return false;
-  if (!(scale->Display = ReadText(profile, section, BX_W("Display")))) return false;
-  if (!(scale->Sections = ReadText(profile, section, BX_W("Sections")))) return false;
-  scale->Group = profile.readInt(c, section, BX_W("Group"), 0);
-  return (scale->LogsPath = ReadText(profile, section, BX_W("LogsPath"))) != nullptr;
+  scale->MasterAddress = profile.readInt(c, section, kKeyMasterAddress, 0);
+  if (!(scale->IpAddress = ReadText(profile, section, kKeyIpAddress))) return false;
+  scale->TxPort = profile.readInt(c, section, kKeyTxPort, 3001);
+  scale->RxPort = profile.readInt(c, section, kKeyRxPort, 3000);
+  if (!(scale->Model = ReadText(profile, section, kKeyModel))) return false;
+  if (!(scale->Display = ReadText(profile, section, kKeyDisplay))) return false;
+  if (!(scale->Sections = ReadText(profile, section, kKeySections))) return false;
+  scale->Group = profile.readInt(c, section, kKeyGroup, 0);
+  return (scale->LogsPath = ReadText(profile, section, kKeyLogsPath)) != nullptr;
 }
 
 }  // namespace
 
 void ScaleSectionName(int number, WideChar* name) {
-  const WideChar prefix[] = BX_W("scale");
   int n = 0;
-  for (; prefix[n]; ++n) name[n] = prefix[n];
+  for (; kScaleSectionPrefix[n]; ++n) name[n] = kScaleSectionPrefix[n];
   unsigned value = static_cast<unsigned>(number);
   WideChar digits[10];
   int count = 0;
@@ -58,9 +56,9 @@ void ScaleSectionName(int number, WideChar* name) {
 ScaleConfig BuildScaleConfig(const ProfileSource& profile) {
   ScaleConfig config{};
   void* const c = profile.context;
-  const int count = profile.readInt(c, kConfigSection, BX_W("scales"), 0);
-  config.showWindow = profile.readInt(c, kConfigSection, BX_W("showWindow"), 0);
-  config.closeTime = profile.readInt(c, kConfigSection, BX_W("closeTime"), 0);
+  const int count = profile.readInt(c, kConfigSection, kKeyScales, 0);
+  config.showWindow = profile.readInt(c, kConfigSection, kKeyShowWindow, 0);
+  config.closeTime = profile.readInt(c, kConfigSection, kKeyCloseTime, 0);
   if (count <= 0) return config;
 
   config.scales = NewZeroedArray<_Scale>(static_cast<std::size_t>(count));

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed_names.h"
 #include "encoding/register_layouts.h"
 #include "files/items_file_win32.h"
 #include "tools/check_win32.h"
 #include "tools/command_line.h"
 #include "tools/console_win32.h"
 #include "tools/data_send_binding_win32.h"
+#include "tools/file_bytes_win32.h"
 #include "tools/folder_lock_win32.h"
 #include "tools/help_text.h"
 #include "tools/import_sheet.h"
@@ -61,27 +63,13 @@ int Encode(const Command& command) {
   }
   ItemsRelease(items, texts);
   if (count > 0) return kExitOk;
-  WriteErrorLine(L"brontelixItems.txt yields no items; 'brontelix check' says why");
+  WriteErrorLine(BX_L(BX_ITEMS_FILE) L" yields no items; 'brontelix check' says why");
   return kExitNothingSent;
-}
-
-// The whole file, or nothing when it cannot be read (a folder of that name, for one).
-std::string ReadResultsFile() {
-  HANDLE file = CreateFileW(L".\\brontelixResults.txt", GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::string();
-  std::string bytes;
-  char chunk[1024];
-  DWORD got = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
-  CloseHandle(file);
-  return bytes;
 }
 
 // Whether the results file is a file that opens for writing, as DataSend opens it.
 bool ResultsFileWritable() {
-  HANDLE file = CreateFileW(L".\\brontelixResults.txt", GENERIC_WRITE,
+  HANDLE file = CreateFileW(kResultsFilePath, GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
@@ -141,14 +129,14 @@ int Send(const Command& command) {
   int exitCode = SendExitCode(result, setup);
   const bool sent = exitCode != kExitNothingSent;
   if (!report.empty() && !WriteReportFile(report, rows) && sent) exitCode = kExitResultsUnread;
-  if (ResultsFileHolds(ReadResultsFile(), result)) return exitCode;
+  if (ResultsFileHolds(FileBytes(kResultsFilePath), result)) return exitCode;
   if (ResultsFileWritable()) {
     // DataSend could write it, so another program wrote it after this run.
-    WriteErrorLine(L"brontelixResults.txt no longer holds this run's result text: another program"
+    WriteErrorLine(BX_L(BX_RESULTS_FILE) L" no longer holds this run's result text: another program"
                    L" wrote it after this run");
     return exitCode;
   }
-  WriteErrorLine(L"brontelixResults.txt does not hold the result text (the folder is not writable,"
+  WriteErrorLine(BX_L(BX_RESULTS_FILE) L" does not hold the result text (the folder is not writable,"
                  L" or a folder has that name): a host reading it sees an older result");
   return sent ? kExitResultsUnread : exitCode;
 }

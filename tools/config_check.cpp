@@ -1,5 +1,6 @@
 #include "tools/config_check.h"
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <memory>
@@ -10,8 +11,6 @@
 #include "core/narrow_text.h"
 #include "core/result_text.h"
 #include "tools/utf8_text.h"
-
-const char kConfigFileName[] = "brontelixScales.ini";
 
 namespace {
 
@@ -32,7 +31,7 @@ Key ReadKey(const ConfigTexts& texts, const WideChar* section, const WideChar* k
 }
 
 std::string Where(const WideChar* section, const WideChar* key) {
-  std::string where = std::string(kConfigFileName) + ":[" + Utf8(section) + "]";
+  std::string where = std::string(kScalesFileName) + ":[" + Utf8(section) + "]";
   if (key) where += " " + Utf8(key);
   return where;
 }
@@ -49,16 +48,7 @@ void CheckSemicolon(const std::string& where, const Key& key, Problems* problems
 
 // Digits with an optional sign before any ";", as the profile's integer read takes them.
 bool IsNumberText(const Text& text) {
-  std::size_t end = text.find(';');
-  if (end == Text::npos) end = text.size();
-  std::size_t at = 0;
-  while (at < end && IsItemSpace(text[at])) ++at;
-  while (end > at && IsItemSpace(text[end - 1])) --end;
-  if (at < end && (text[at] == '-' || text[at] == '+')) ++at;
-  if (at == end) return false;
-  for (; at < end; ++at)
-    if (text[at] < '0' || text[at] > '9') return false;
-  return true;
+  return IsWholeAsciiInteger(text.data(), std::min(text.find(';'), text.size()));
 }
 
 // An address that is written right but that no scale can have, or that readers differ on; empty
@@ -118,9 +108,9 @@ void CheckNumberKey(const WideChar* section, const WideChar* name, const Key& ke
   }
 }
 
-const WideChar* const kScaleKeys[] = {BX_W("MasterAddress"), BX_W("IpAddress"), BX_W("TxPort"),
-                                      BX_W("RxPort"),        BX_W("Model"),     BX_W("Display"),
-                                      BX_W("Sections"),      BX_W("Group"),     BX_W("LogsPath")};
+const WideChar* const kScaleKeys[] = {kKeyMasterAddress, kKeyIpAddress, kKeyTxPort,
+                                      kKeyRxPort,        kKeyModel,     kKeyDisplay,
+                                      kKeySections,      kKeyGroup,     kKeyLogsPath};
 enum { kMaster, kIp, kTx, kRx, kModel, kDisplay, kSections, kGroup, kLogs, kKeyCount };
 
 }  // namespace
@@ -133,13 +123,13 @@ void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problem
 void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problems* problems,
                  int* scales, std::vector<ScaleStamp>* stamps) {
   *scales = 0;
-  const WideChar config[] = BX_W("config");
-  const Key count = ReadKey(texts, config, BX_W("scales"));
-  for (const WideChar* key : {BX_W("scales"), BX_W("showWindow"), BX_W("closeTime")})
+  const WideChar* const config = kConfigSection;
+  const Key count = ReadKey(texts, config, kKeyScales);
+  for (const WideChar* key : {kKeyScales, kKeyShowWindow, kKeyCloseTime})
     CheckSemicolon(Where(config, key), ReadKey(texts, config, key), problems);
 
   ScaleConfig built = BuildScaleConfig(profile);
-  const std::string countWhere = Where(config, BX_W("scales"));
+  const std::string countWhere = Where(config, kKeyScales);
   if (!count.present) {
     problems->Error(countWhere, "missing: no scale is read (write scales=N for the sections"
                                 " scale01 to scaleNN)");
@@ -150,10 +140,10 @@ void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problem
   }
   *scales = built.scaleCount;
   // The window keys are read as numbers too: a word reads as 0.
-  const Key showWindow = ReadKey(texts, config, BX_W("showWindow"));
-  const Key closeTime = ReadKey(texts, config, BX_W("closeTime"));
-  CheckNumberKey(config, BX_W("showWindow"), showWindow, built.showWindow, INT_MIN, INT_MAX, problems);
-  CheckNumberKey(config, BX_W("closeTime"), closeTime, built.closeTime, INT_MIN, INT_MAX, problems);
+  const Key showWindow = ReadKey(texts, config, kKeyShowWindow);
+  const Key closeTime = ReadKey(texts, config, kKeyCloseTime);
+  CheckNumberKey(config, kKeyShowWindow, showWindow, built.showWindow, INT_MIN, INT_MAX, problems);
+  CheckNumberKey(config, kKeyCloseTime, closeTime, built.closeTime, INT_MIN, INT_MAX, problems);
 
   char failures[kResultTextSize] = {};
   int unnamed = 0;
@@ -178,26 +168,26 @@ void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problem
     }
     const Text address = scale.IpAddress;
     if (address.empty()) {
-      problems->Error(Where(section, BX_W("IpAddress")),
+      problems->Error(Where(section, kKeyIpAddress),
                       "missing: the scale cannot be reached, and its failure leaves no address in"
                       " the result");
     } else if (!IsDottedIpv4(address)) {
-      problems->Error(Where(section, BX_W("IpAddress")),
+      problems->Error(Where(section, kKeyIpAddress),
                       Quoted(address) + " is not a dotted IPv4 address such as 192.168.1.20");
     } else if (!AddressTrouble(address).empty()) {
-      problems->Error(Where(section, BX_W("IpAddress")), Quoted(address) + " " + AddressTrouble(address));
+      problems->Error(Where(section, kKeyIpAddress), Quoted(address) + " " + AddressTrouble(address));
     }
-    CheckNumberKey(section, BX_W("MasterAddress"), keys[kMaster], scale.MasterAddress, 0, 99, problems);
-    CheckNumberKey(section, BX_W("Group"), keys[kGroup], scale.Group, 0, 99, problems);
-    CheckNumberKey(section, BX_W("RxPort"), keys[kRx], scale.RxPort, 1, 65535, problems);
-    CheckNumberKey(section, BX_W("TxPort"), keys[kTx], scale.TxPort, 1, 65535, problems);
+    CheckNumberKey(section, kKeyMasterAddress, keys[kMaster], scale.MasterAddress, 0, 99, problems);
+    CheckNumberKey(section, kKeyGroup, keys[kGroup], scale.Group, 0, 99, problems);
+    CheckNumberKey(section, kKeyRxPort, keys[kRx], scale.RxPort, 1, 65535, problems);
+    CheckNumberKey(section, kKeyTxPort, keys[kTx], scale.TxPort, 1, 65535, problems);
 
     if (!address.empty()) {
       const auto found = seen.emplace(std::make_pair(address, scale.RxPort), n);
       if (!found.second) {
         WideChar first[17];
         ScaleSectionName(found.first->second, first);
-        problems->Warning(Where(section, BX_W("IpAddress")),
+        problems->Warning(Where(section, kKeyIpAddress),
                           "the same address and port as [" + Utf8(first) +
                               "]: that scale gets every item twice");
       }
@@ -209,8 +199,9 @@ void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problem
     if (std::char_traits<char>::length(failures) == before && narrow[0]) ++unnamed;
   }
   if (unnamed > 0)
-    problems->Warning(std::string(kConfigFileName) + ":[config] scales",
-                      "if every scale failed, the result text (at most 819 characters) could not"
-                      " name the last " + std::to_string(unnamed) + " of them");
+    problems->Warning(Where(config, kKeyScales),
+                      "if every scale failed, the result text (at most " +
+                          std::to_string(kResultTextSize - 1) + " characters) could not name the last " +
+                          std::to_string(unnamed) + " of them");
   ReleaseScaleConfig(&built);
 }

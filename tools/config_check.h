@@ -3,12 +3,11 @@
 // texts of the file looked at for what the profile calls would quietly read otherwise.
 #pragma once
 
-#include "files/profile_source.h"
 #include <vector>
+#include "core/fixed_names.h"
+#include "files/profile_source.h"
 #include "tools/problems.h"
 #include "tools/scale_stamp.h"
-
-extern const char kConfigFileName[];
 
 // The values as the file holds them.
 struct ConfigTexts {

@@ -1,5 +1,8 @@
 #include "tools/data_send_binding_win32.h"
 
+#include "core/entry_point_win32.h"
+#include "core/fixed_names.h"
+
 #ifndef LOAD_LIBRARY_SEARCH_APPLICATION_DIR
 #define LOAD_LIBRARY_SEARCH_APPLICATION_DIR 0x00000200
 #endif
@@ -9,11 +12,6 @@
 
 namespace {
 
-template <typename T>
-T Look(HMODULE module, const char* name) {
-  return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
 // From here on, DLLs named without a path come from the tool's folder and the system only, so
 // the DLL's own run-time load of wirox.dll takes the one beside the tool and never one planted
 // beside the data files. Looked up, because Windows 7 has it only with an update; the empty DLL
@@ -21,10 +19,9 @@ T Look(HMODULE module, const char* name) {
 void KeepCurrentFolderOutOfSearches() {
   typedef BOOL(WINAPI * SetDefaultDllDirectoriesFn)(DWORD);
   HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  FARPROC found = kernel ? GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr;
-  if (found)
-    reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(found))(
-        LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  const SetDefaultDllDirectoriesFn found =
+      kernel ? EntryPoint<SetDefaultDllDirectoriesFn>(kernel, "SetDefaultDllDirectories") : nullptr;
+  if (found) found(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   SetDllDirectoryW(L"");
 }
 
@@ -52,13 +49,13 @@ bool BindDataSend(const std::wstring& folder, DataSendBinding* binding, std::wst
   }
   KeepCurrentFolderOutOfSearches();
   // A full path: this file or none. Its own imports are system DLLs only.
-  const std::wstring path = folder + L"Brontelix.dll";
+  const std::wstring path = folder + kLibraryFile;
   HMODULE module = LoadLibraryW(path.c_str());
   if (!module) {
     *error = L"cannot load " + path + L" (error " + std::to_wstring(GetLastError()) + L")";
     return false;
   }
-  binding->dataSend = Look<DataSendFn>(module, "DataSend");
+  binding->dataSend = EntryPoint<DataSendFn>(module, "DataSend");
   if (!binding->dataSend) {
     FreeLibrary(module);
     *binding = DataSendBinding{};
@@ -66,8 +63,8 @@ bool BindDataSend(const std::wstring& folder, DataSendBinding* binding, std::wst
     return false;
   }
   binding->module = module;
-  binding->outcomeCount = Look<ScaleOutcomeCountFn>(module, "ScaleOutcomeCount");
-  binding->outcomeGet = Look<ScaleOutcomeGetFn>(module, "ScaleOutcomeGet");
+  binding->outcomeCount = EntryPoint<ScaleOutcomeCountFn>(module, "ScaleOutcomeCount");
+  binding->outcomeGet = EntryPoint<ScaleOutcomeGetFn>(module, "ScaleOutcomeGet");
   return true;
 }
 

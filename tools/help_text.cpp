@@ -1,26 +1,22 @@
 #include "tools/help_text.h"
 
-const char kUsageText[] =
-    "usage: brontelix send [--dir DIR] [--force] [--report FILE] [--quiet]\n"
-    "                      [--no-wait]\n"
-    "       brontelix check [--dir DIR]\n"
-    "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"
-    "       brontelix ping [--dir DIR] [--report FILE]\n"
-    "       brontelix import SHEET [--dir DIR] [--dates dmy|mdy|ymd]\n"
-    "                              [--columns LIST] [--force]\n"
-    "       brontelix --help\n";
+// The usage lines, once: the help text begins with them. A macro, so both stay one literal.
+#define BRONTELIX_USAGE_LINES                                                \
+  "usage: brontelix send [--dir DIR] [--force] [--report FILE] [--quiet]\n" \
+  "                      [--no-wait]\n"                                     \
+  "       brontelix check [--dir DIR]\n"                                    \
+  "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"       \
+  "       brontelix ping [--dir DIR] [--report FILE]\n"                     \
+  "       brontelix import SHEET [--dir DIR] [--dates dmy|mdy|ymd]\n"      \
+  "                              [--columns LIST] [--force]\n"              \
+  "       brontelix --help\n"
+
+const char kUsageText[] = BRONTELIX_USAGE_LINES;
 
 // Users read this in a console, so it stays ASCII and narrower than 80 columns (a line of
 // exactly 80 wraps into an empty one there).
 const char kHelpText[] =
-    "usage: brontelix send [--dir DIR] [--force] [--report FILE] [--quiet]\n"
-    "                      [--no-wait]\n"
-    "       brontelix check [--dir DIR]\n"
-    "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"
-    "       brontelix ping [--dir DIR] [--report FILE]\n"
-    "       brontelix import SHEET [--dir DIR] [--dates dmy|mdy|ymd]\n"
-    "                              [--columns LIST] [--force]\n"
-    "       brontelix --help\n"
+    BRONTELIX_USAGE_LINES
     "\n"
     "The three files are in DIR (default: the current folder). Brontelix.dll and\n"
     "wirox.dll are loaded from the folder of brontelix.exe, never from DIR.\n"

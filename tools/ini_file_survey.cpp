@@ -113,7 +113,7 @@ struct Seen {
 }  // namespace
 
 void SurveyIniBytes(const std::string& bytes, Problems* problems) {
-  const std::string file = kConfigFileName;
+  const std::string file = kScalesFileName;
   const IniEncoding encoding = EncodingOf(bytes);
   if (encoding == IniEncoding::Utf16LeUnmarked || encoding == IniEncoding::Utf16BeUnmarked)
     problems->Error(file, "is saved as UTF-16 without its byte-order mark: Windows reads such a"

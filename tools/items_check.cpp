@@ -5,18 +5,16 @@
 #include "encoding/cjk_name.h"
 #include "encoding/number_text.h"
 #include "encoding/scale_char_table.h"
-#include "files/decimal_digit.h"
 #include "files/item_line.h"
 #include "files/items_encoding.h"
 #include "files/line_reader.h"
 #include "files/number_read.h"
 #include "core/narrow_text.h"
+#include "core/number_scan.h"
 #include "send/transfer_registers.h"
 #include "tools/items_file_survey.h"
 #include "tools/plain_reading.h"
 #include "tools/utf8_text.h"
-
-const char kItemsFileName[] = "brontelixItems.txt";
 
 namespace {
 
@@ -50,19 +48,8 @@ std::string Quoted(Value v) {
   return out + "'";
 }
 
-bool IsAsciiDigit(WideChar c) { return c >= '0' && c <= '9'; }
-
 void SkipSign(Value v, std::size_t* at) {
   if (*at < v.length && (v.at[*at] == '+' || v.at[*at] == '-')) ++*at;
-}
-
-bool IsIntegerText(Value v) {
-  v = Trimmed(v);
-  std::size_t at = 0;
-  SkipSign(v, &at);
-  const std::size_t first = at;
-  while (at < v.length && DecimalDigitValue(v.at[at]) >= 0) ++at;
-  return at > first && at == v.length;
 }
 
 bool IsPriceText(Value v) {
@@ -520,7 +507,7 @@ bool CheckItemsLine(const std::string& where, const WideChar* line, const ItemsC
                                    " is none of dd/mm/yyyy, dd.mm.yy or a number of up to six"
                                    " digits");
     } else if (column != 11) {
-      isNumber[column] = IsIntegerText(value);
+      isNumber[column] = IsWholeInteger(value.at, value.length);
       if (!isNumber[column] && (reported[column] = true))
         problems->Error(where, std::string(name) + " " + Quoted(Trimmed(value)) + " is not a number");
     }

@@ -6,12 +6,11 @@
 
 #include <string>
 #include <vector>
+#include "core/fixed_names.h"
 #include "encoding/register_layouts.h"
 #include "files/items_source.h"
 #include "tools/problems.h"
 #include "tools/scale_stamp.h"
-
-extern const char kItemsFileName[];
 
 // The items one DataSend can hold: the largest count its reader got both arrays for in the
 // 32-bit brontelix.exe (large-address-aware), with a margin, and in a host without the flag.

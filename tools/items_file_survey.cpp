@@ -1,13 +1,12 @@
 #include "tools/items_file_survey.h"
 
+#include "core/number_scan.h"
 #include "files/item_line.h"
 #include "files/utf8_decoder.h"
 #include "tools/plain_reading.h"
 #include "tools/utf8_text.h"
 
 namespace {
-
-bool IsAsciiDigit(WideChar c) { return c >= '0' && c <= '9'; }
 
 bool IsDigits(const PlainText& text, std::size_t least, std::size_t most) {
   if (text.size() < least || text.size() > most) return false;

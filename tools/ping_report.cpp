@@ -45,7 +45,7 @@ std::string PingCsv(const std::vector<PingRow>& rows) {
 bool AddressRejected(const Problems& problems, int number) {
   WideChar name[17];
   ScaleSectionName(number, name);
-  const std::string section = std::string(kConfigFileName) + ":[" + Utf8(name) + "]";
+  const std::string section = std::string(kScalesFileName) + ":[" + Utf8(name) + "]";
   for (const Problem& p : problems.All()) {
     if (!p.error) continue;
     if (p.where == section || p.where == section + " IpAddress" || p.where == section + " RxPort")

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/entry_point_win32.h"
+#include "core/fixed_names.h"
 #include "files/scale_config_win32.h"
 #include "tools/check_win32.h"
 #include "tools/config_check.h"
@@ -30,16 +32,14 @@ struct PingLink {
 };
 
 bool BindLink(const std::wstring& folder, PingLink* link) {
-  const std::wstring path = folder + L"wirox.dll";
+  const std::wstring path = folder + kLinkLibraryFile;
   link->module = folder.empty() ? nullptr : LoadLibraryW(path.c_str());
   if (!link->module) {
     WriteErrorLine(L"cannot load " + path + L" (error " + std::to_wstring(GetLastError()) + L")");
     return false;
   }
-  link->connect = reinterpret_cast<WiroxConnectFn>(
-      reinterpret_cast<void (*)()>(GetProcAddress(link->module, "ClientConnectEx2")));
-  link->close = reinterpret_cast<WiroxCloseFn>(
-      reinterpret_cast<void (*)()>(GetProcAddress(link->module, "ClientCloseEx2")));
+  link->connect = EntryPoint<WiroxConnectFn>(link->module, "ClientConnectEx2");
+  link->close = EntryPoint<WiroxCloseFn>(link->module, "ClientCloseEx2");
   if (link->connect && link->close) return true;
   WriteErrorLine(path + L" has no ClientConnectEx2 or ClientCloseEx2");
   FreeLibrary(link->module);
@@ -49,7 +49,7 @@ bool BindLink(const std::wstring& folder, PingLink* link) {
 // Only the configuration's problems: a ping does not read the items.
 Problems ConfigProblems(const Problems& all) {
   Problems config;
-  const std::string file = kConfigFileName;
+  const std::string file = kScalesFileName;
   for (const Problem& p : all.All()) {
     if (p.where.compare(0, file.size(), file) != 0) continue;
     if (p.error)

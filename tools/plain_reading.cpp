@@ -1,11 +1,10 @@
 #include "tools/plain_reading.h"
 
+#include "core/number_scan.h"
 #include "files/decimal_digit.h"
 #include "files/number_read.h"
 
 namespace {
-
-bool IsAsciiDigit(WideChar c) { return c >= '0' && c <= '9'; }
 
 PlainText Trimmed(const PlainText& text) {
   std::size_t begin = 0, end = text.size();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 #include "core/result_text.h"
 #include "core/scale_outcome.h"
 

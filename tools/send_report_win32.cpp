@@ -1,6 +1,8 @@
 #include "tools/send_report_win32.h"
 
 #include <windows.h>
+#include <string>
+#include "core/result_text.h"
 #include "files/scale_config_win32.h"
 #include "tools/console_win32.h"
 
@@ -47,7 +49,7 @@ void PrintReport(const std::vector<ScaleReportRow>& rows, const std::string& res
   const ResultTextCoverage coverage = CoverageOfResultText(resultText, rows);
   if (coverage.named == coverage.failed) return;
   WriteErrorLine(L"the result text names " + std::to_wstring(coverage.named) + L" of the " +
-                 std::to_wstring(coverage.failed) + L" failed scales: it holds 819 characters at most" +
+                 std::to_wstring(coverage.failed) + L" failed scales: it holds " + std::to_wstring(kResultTextSize - 1) + L" characters at most" +
                  (quiet ? L" (without --quiet, or with --report, every scale is listed)" : L""));
 }
 

@@ -1,16 +1,14 @@
 #include "tools/send_setup_win32.h"
 
 #include <windows.h>
-#include <cwchar>
+#include "core/fixed_names.h"
+#include "files/scale_config.h"
 
 namespace {
 
-const wchar_t kConfigFile[] = L".\\brontelixScales.ini";
-const wchar_t kItemsFile[] = L".\\brontelixItems.txt";
-
 // Opened as DataSend opens it (no writer may hold it) and longer than the byte-order mark.
 bool ItemsReadable() {
-  HANDLE file = CreateFileW(kItemsFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE file = CreateFileW(kItemsFilePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size{};
@@ -28,17 +26,17 @@ bool IsPlainFile(const wchar_t* name) {
 
 SendSetup ReadSendSetup() {
   SendSetup setup;
-  setup.configPresent = IsPlainFile(kConfigFile);
-  setup.scaleCount = static_cast<int>(GetPrivateProfileIntW(L"config", L"scales", 0, kConfigFile));
+  setup.configPresent = IsPlainFile(kScalesFilePath);
+  setup.scaleCount = static_cast<int>(GetPrivateProfileIntW(kConfigSection, kKeyScales, 0, kScalesFilePath));
   for (int n = 1; n <= setup.scaleCount; ++n) {
-    wchar_t section[32];
-    std::swprintf(section, sizeof section / sizeof section[0], L"scale%02d", n);
-    wchar_t address[255] = L"";
-    GetPrivateProfileStringW(section, L"IpAddress", L"", address, 255, kConfigFile);
+    wchar_t section[17];
+    ScaleSectionName(n, section);
+    wchar_t address[kScaleTextUnits] = L"";
+    GetPrivateProfileStringW(section, kKeyIpAddress, L"", address, kScaleTextUnits, kScalesFilePath);
     if (address[0] != L'\0') continue;
     ++setup.scalesWithoutAddress;
   }
-  setup.itemsPresent = IsPlainFile(kItemsFile);
+  setup.itemsPresent = IsPlainFile(kItemsFilePath);
   setup.itemsReadable = setup.itemsPresent && ItemsReadable();
   return setup;
 }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include "core/number_scan.h"
 #include "files/decimal_digit.h"
 #include "tests/files/wide_show.h"
 
@@ -71,6 +72,45 @@ TEST(ReadInteger, SignsDigitsAndClamping) {
   for (const auto& c : cases) {
     const WideString value(c.value);
     EXPECT_EQ(ReadInteger(value.data(), value.size()), c.expected) << "value " << Show(value);
+  }
+}
+
+// The family side by side: the items file's integers take the digits of every script, the
+// configuration's and the register fields' (ReadNumber) only 0-9; the checks ask whether the
+// reading takes the whole value.
+TEST(NumberFamily, WhatEachReaderAcceptsAndRefuses) {
+  const struct {
+    const WideChar* value;
+    int anyScript;   // ReadInteger
+    int ascii;       // the leading number with 0-9 only, as ReadNumber reads
+    bool wholeAny;   // IsWholeInteger
+    bool wholeAscii; // IsWholeAsciiInteger
+  } cases[] = {
+      {BX_W("42"), 42, 42, true, true},
+      {BX_W(" \t-42\r\n"), -42, -42, true, true},
+      {BX_W("+0"), 0, 0, true, true},
+      {BX_W("\xFF14\xFF12"), 42, 0, true, false},     // fullwidth digits
+      {BX_W("4\x0662"), 42, 4, true, false},           // 4 and an Arabic-Indic 2
+      {BX_W("12kg"), 12, 12, false, false},
+      {BX_W("1 2"), 1, 1, false, false},
+      {BX_W("1.5"), 1, 1, false, false},
+      {BX_W("-"), 0, 0, false, false},
+      {BX_W("- 5"), 0, 0, false, false},
+      {BX_W("+-5"), 0, 0, false, false},
+      {BX_W(""), 0, 0, false, false},
+      {BX_W("   "), 0, 0, false, false},
+      {BX_W("0x10"), 0, 0, false, false},
+      {BX_W("99999999999"), INT_MAX, INT_MAX, true, true},
+      {BX_W("-2147483648"), INT_MIN, INT_MIN, true, true},
+      {BX_W("-99999999999"), INT_MIN, INT_MIN, true, true},
+  };
+  for (const auto& c : cases) {
+    const WideString value(c.value);
+    SCOPED_TRACE("value " + Show(value));
+    EXPECT_EQ(ReadInteger(value.data(), value.size()), c.anyScript);
+    EXPECT_EQ(ScanLeadingNumber(value.data(), value.size(), AsciiDigitValue).value, c.ascii);
+    EXPECT_EQ(IsWholeInteger(value.data(), value.size()), c.wholeAny);
+    EXPECT_EQ(IsWholeAsciiInteger(value.data(), value.size()), c.wholeAscii);
   }
 }
 

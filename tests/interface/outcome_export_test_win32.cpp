@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/entry_point_win32.h"
 #include "include/brontelix.h"
 #include "scalesim/sim_server.h"
 #include "tests/support/scale_set_win32.h"
@@ -19,11 +20,6 @@ namespace {
 typedef char*(__stdcall* RegistersSendFn)(_Scale*, int, _Register*, int, int, int);
 typedef int(__stdcall* CountFn)();
 typedef int(__stdcall* GetFn)(int, _ScaleOutcome*);
-
-template <typename T>
-T Look(HMODULE dll, const char* name) {
-  return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
-}
 
 std::vector<_Register> Registers(int n) {
   std::vector<_Register> regs(static_cast<size_t>(n));
@@ -42,9 +38,9 @@ struct OutcomeExport : ::testing::Test {
   void SetUp() override {
     dll = LoadLibraryW(L"Brontelix.dll");
     ASSERT_NE(dll, nullptr);
-    registersSend = Look<RegistersSendFn>(dll, "RegistersSend");
-    count = Look<CountFn>(dll, "ScaleOutcomeCount");
-    get = Look<GetFn>(dll, "ScaleOutcomeGet");
+    registersSend = EntryPoint<RegistersSendFn>(dll, "RegistersSend");
+    count = EntryPoint<CountFn>(dll, "ScaleOutcomeCount");
+    get = EntryPoint<GetFn>(dll, "ScaleOutcomeGet");
     ASSERT_TRUE(registersSend && count && get);
   }
   void TearDown() override {

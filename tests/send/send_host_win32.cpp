@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   HMODULE dll = LoadLibraryW(L"Brontelix.dll");
   if (!dll) return 65;
   auto send = reinterpret_cast<ScaleRegistersSendFn>(
-      GetProcAddress(dll, "?ScaleRegistersSend@@YGHPAU_Scale@@QAU_Register@@HPAH@Z"));
+      GetProcAddress(dll, BRONTELIX_SCALE_REGISTERS_SEND_EXPORT));
   if (!send) return 66;
 
   std::wstring ip(argv[1], argv[1] + std::strlen(argv[1]));

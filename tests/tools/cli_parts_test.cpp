@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed_names.h"
+#include "core/result_text.h"
 #include "tools/command_line.h"
 #include "tools/help_text.h"
 #include "tools/send_outcome.h"
@@ -177,6 +179,20 @@ TEST(CliHelp, FitsAnEightyColumnConsoleInAscii) {
     }
     EXPECT_EQ(text[std::strlen(text) - 1], '\n');
   }
+}
+
+// The help is prose written by hand; these are the facts it repeats from the code.
+TEST(CliHelp, NamesTheFilesResultTextsAndLimitTheToolUses) {
+  const std::string help = kHelpText;
+  const std::string facts[] = {kScalesFileName,
+                               kItemsFileName,
+                               kResultsFileName,
+                               "\n  " + std::string(kResultOk) + " ",
+                               "\n  " + std::string(kResultNoLink) + " ",
+                               "[config]\n  scales=",
+                               "\n  [scale01]\n",
+                               "holds " + std::to_string(kResultTextSize - 1) + " characters at most"};
+  for (const std::string& fact : facts) EXPECT_NE(help.find(fact), std::string::npos) << fact;
 }
 
 }  // namespace
