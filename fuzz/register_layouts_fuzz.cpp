@@ -8,6 +8,7 @@
 
 #include "encoding/cjk_name.h"
 #include "encoding/date_field.h"
+#include "encoding/field_limits.h"
 #include "encoding/register_layouts.h"
 #include "files/item_line.h"
 #include "fuzz/fuzz_check.h"
@@ -15,6 +16,11 @@
 #include "send/transfer_registers.h"
 
 namespace {
+
+// Where `item`'s field of `layout` starts in `reg`.
+const char* FieldIn(const _Register& reg, RegisterLayout layout, ItemField item) {
+  return reg.data + FindRegisterField(layout, item)->offset;
+}
 
 void CheckStamped(const _Register& reg, int master, int group, const char* mark) {
   char data[kRegisterDataSize];
@@ -45,10 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(std::memcmp(l2.data, MakeRegisterL2(item).data, kRegisterDataSize) == 0);
 
   const DateField date = EncodeDate(item.date);
-  FUZZ_CHECK(std::memcmp(ag.data + 79, date.data(), date.size()) == 0);
-  FUZZ_CHECK(std::memcmp(l2.data + 74, date.data(), date.size()) == 0);
+  const char* agDate = FieldIn(ag, RegisterLayout::AG, ItemField::Date);
+  const char* l2Date = FieldIn(l2, RegisterLayout::L2, ItemField::Date);
+  FUZZ_CHECK(std::memcmp(agDate, date.data(), date.size()) == 0);
+  FUZZ_CHECK(std::memcmp(l2Date, date.data(), date.size()) == 0);
   const NameField name = EncodeCjkName(item.name);
-  FUZZ_CHECK(std::memcmp(l2.data + 16, name.data(), name.size()) == 0);
+  const char* l2Name = FieldIn(l2, RegisterLayout::L2, ItemField::Name);
+  FUZZ_CHECK(std::memcmp(l2Name, name.data(), name.size()) == 0);
 
   // Any master address and group, also those whose "%02d" text is longer than two.
   CheckStamped(ag, item.number9, item.digitC, "AG");

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 #include "encoding/cjk_name.h"
-#include "encoding/number_text.h"
+#include "encoding/field_limits.h"
 #include "encoding/scale_char_table.h"
 #include "files/item_line.h"
 #include "files/items_encoding.h"
@@ -18,9 +18,15 @@
 
 namespace {
 
-const char* const kColumns[] = {"code",   "section", "price",   "name",   "digitA", "number4",
-                                "date",   "digitB",  "number9", "digitC", "text"};
-enum { kColumnCount = 11, kNameColumn = 4, kDateColumn = 7 };
+// The items file's columns follow the record's fields: column N is field N - 1.
+ItemField FieldOfColumn(int column) { return static_cast<ItemField>(column - 1); }
+const char* ColumnName(int column) { return ItemFieldName(FieldOfColumn(column)); }
+
+enum {
+  kColumnCount = static_cast<int>(ItemField::None),
+  kNameColumn = static_cast<int>(ItemField::Name) + 1,
+  kDateColumn = static_cast<int>(ItemField::Date) + 1,
+};
 
 // A value of a line without the white space around it (the last one carries the line end).
 struct Value {
@@ -99,71 +105,26 @@ bool IsDateText(Value v) {
   return day >= 1 && day <= 31 && month >= 1 && month <= 12;
 }
 
-std::string Nines(int n) { return std::string(static_cast<std::size_t>(n), '9'); }
-
-// What a field of `width` places holds.
-std::string FieldRange(bool isUnsigned, int width) {
-  if (isUnsigned || width == 1) return "0 to " + Nines(width);
-  return "-" + Nines(width - 1) + " to " + Nines(width);
-}
-
-std::string PriceRange(int width) {
-  const std::string low = Nines(width - 1), high = Nines(width);
-  return "-" + low.substr(0, low.size() - 2) + "." + low.substr(low.size() - 2) + " to " +
-         high.substr(0, high.size() - 2) + "." + high.substr(high.size() - 2);
-}
-
-struct IntegerField {
-  int column;
-  bool isUnsigned;
-  int width;
-  bool inAg;  // the AG layout carries it
-};
-
-const IntegerField kIntegerFields[] = {
-    {1, true, 6, true},  {2, true, 3, true},  {5, false, 1, true}, {6, false, 4, true},
-    {8, false, 1, true}, {9, false, 9, false}, {10, false, 1, false},
-};
-
-int IntegerOf(const _Item& item, int column) {
-  switch (column) {
-    case 1: return item.code;
-    case 2: return item.section;
-    case 5: return item.digitA;
-    case 6: return item.number4;
-    case 8: return item.digitB;
-    case 9: return item.number9;
-    case 10: return item.digitC;
-  }
-  return 0;
-}
+// The numeric fields in the order their problems are told.
+const ItemField kNumberFields[] = {ItemField::Code,   ItemField::Section, ItemField::DigitA,
+                                   ItemField::Number4, ItemField::DigitB, ItemField::Number9,
+                                   ItemField::DigitC, ItemField::Price};
 
 void CheckFits(const std::string& where, const _Item& item, const std::vector<Value>& values,
                const bool* isNumber, RegisterLayout layout, bool* reported, Problems* problems) {
-  const bool l2 = layout == RegisterLayout::L2;
-  for (const IntegerField& f : kIntegerFields) {
-    if (!isNumber[f.column] || (!l2 && !f.inAg)) continue;
-    const int value = IntegerOf(item, f.column);
-    const std::string text = f.isUnsigned ? PrintfUnsigned(static_cast<std::uint32_t>(value), f.width)
-                                          : PrintfSigned(value, f.width);
-    if (text.size() <= static_cast<std::size_t>(f.width)) continue;
-    reported[f.column] = true;
-    problems->Error(where, std::string(kColumns[f.column - 1]) + " " +
-                               Quoted(Trimmed(values[static_cast<std::size_t>(f.column - 1)])) +
-                               " does not fit its " + std::to_string(f.width) +
-                               (f.width == 1 ? " place" : " places") + " in the register (" +
-                               FieldRange(f.isUnsigned, f.width) + "): the scale would get '" +
-                               text.substr(0, static_cast<std::size_t>(f.width)) + "'");
-  }
-  if (isNumber[3]) {
-    const int width = l2 ? 8 : 7;
-    const std::string text = PrintfSigned(PriceHundredths(item.price), width);
-    if (text.size() > static_cast<std::size_t>(width) && (reported[3] = true))
-      problems->Error(where, "price " + Quoted(Trimmed(values[2])) + " does not fit its " +
-                                 std::to_string(width) +
-                                 " places in the register (" + PriceRange(width) +
-                                 "): the scale would get '" +
-                                 text.substr(0, static_cast<std::size_t>(width)) + "'");
+  for (ItemField field : kNumberFields) {
+    const int column = static_cast<int>(field) + 1;
+    const RegisterField* f = FindRegisterField(layout, field);
+    if (!isNumber[column] || !f) continue;
+    const std::int32_t number = ItemNumber(item, field);
+    if (FieldHolds(*f, number)) continue;
+    reported[column] = true;
+    problems->Error(where, std::string(ItemFieldName(field)) + " " +
+                               Quoted(Trimmed(values[static_cast<std::size_t>(column - 1)])) +
+                               " does not fit its " + std::to_string(f->width) +
+                               (f->width == 1 ? " place" : " places") + " in the register (" +
+                               RangeText(*f) + "): the scale would get '" +
+                               FieldNumberText(*f, number) + "'");
   }
 }
 
@@ -175,16 +136,18 @@ void CheckName(const std::string& where, Value value, const _Item& item, Registe
     for (std::size_t i = 0; i < value.length; ++i)
       if ((static_cast<unsigned>(value.at[i]) & 0xFFFF) > 0xFF) beyondLatin1 = true;
     const std::unique_ptr<char[]> narrow = NarrowText(item.name);
+    const std::size_t keeps = FindRegisterField(layout, ItemField::Name)->width;
     std::string sent;
-    for (std::size_t i = 0; narrow[i] && i < 20; ++i)
+    for (std::size_t i = 0; narrow[i] && i < keeps; ++i)
       sent += Utf8CodePoint(static_cast<unsigned char>(narrow[i]));
     if (beyondLatin1) {
       problems->Warning(where, "name " + quoted +
                                    " has characters the AG layout cannot carry (it sends the low"
                                    " byte of each): the scale would get '" + sent + "'");
-    } else if (value.length > 20) {
+    } else if (value.length > keeps) {
       problems->Warning(where, "name " + quoted + " has " + std::to_string(value.length) +
-                                   " characters; the AG layout keeps 20: '" + sent + "'");
+                                   " characters; the AG layout keeps " + std::to_string(keeps) +
+                                   ": '" + sent + "'");
     }
     return;
   }
@@ -195,16 +158,17 @@ void CheckName(const std::string& where, Value value, const _Item& item, Registe
     if (pair.first == 0 && pair.second == 0) continue;
     bytes += pair.second ? 2 : 1;
   }
-  if (value.length > kNameUnits || bytes > kNameFieldSize)
-    problems->Warning(where, "name " + quoted + " is longer than the L2 layout keeps (36 bytes;"
-                                                " a Chinese character takes two)");
+  const std::size_t keeps = FindRegisterField(layout, ItemField::Name)->width;
+  if (value.length > kNameUnits || bytes > keeps)
+    problems->Warning(where, "name " + quoted + " is longer than the L2 layout keeps (" +
+                                 std::to_string(keeps) + " bytes; a Chinese character takes two)");
 }
 
 std::string MissingFields(int present) {
   std::string zero, empty;
   for (int column = present + 1; column <= kColumnCount; ++column) {
     std::string& list = (column == kNameColumn || column == kDateColumn || column == 11) ? empty : zero;
-    list += (list.empty() ? "" : ", ") + std::string(kColumns[column - 1]);
+    list += (list.empty() ? "" : ", ") + std::string(ColumnName(column));
   }
   std::string what;
   if (!zero.empty()) what += zero + " go as 0";
@@ -212,32 +176,14 @@ std::string MissingFields(int present) {
   return what;
 }
 
-// Where a column lands in each layout's register; -1 where the layout does not carry it.
-struct FieldPlace {
-  int column;
-  int agAt, agWidth, l2At, l2Width;
-};
-
-const FieldPlace kPlaces[] = {
-    {1, 5, 6, 7, 6},     {2, 11, 3, 13, 3},  {3, 14, 7, 88, 8},  {4, 21, 20, 16, 36},
-    {5, 61, 1, 73, 1},   {6, 62, 4, 80, 4},  {7, 79, 6, 74, 6},  {8, 114, 1, 86, 1},
-    {9, -1, 0, 64, 9},   {10, -1, 0, 121, 1},
-};
-
-const FieldPlace* PlaceOf(int column) {
-  for (const FieldPlace& p : kPlaces)
-    if (p.column == column) return &p;
-  return nullptr;
+// The characters of field `f` in `data`; empty where the layout has none.
+std::string FieldText(const char* data, const RegisterField* f) {
+  return f ? std::string(data + f->offset, f->width) : std::string();
 }
 
-// The characters of `column`'s field in `data`; empty where the layout has none.
-std::string FieldText(const char* data, int column, RegisterLayout layout) {
-  const FieldPlace* p = PlaceOf(column);
-  if (!p) return std::string();
-  const bool l2 = layout == RegisterLayout::L2;
-  const int at = l2 ? p->l2At : p->agAt, width = l2 ? p->l2Width : p->agWidth;
-  if (at < 0) return std::string();
-  return std::string(data + at, static_cast<std::size_t>(width));
+// Whether a field receives `number` whole as the characters `sent`.
+bool Carries(const RegisterField& f, std::int32_t number, const std::string& sent) {
+  return FieldHolds(f, number) && FieldNumberText(f, number) == sent;
 }
 
 // A name field as a person would read it off the scale: the AG layout's bytes as Latin-1, the
@@ -275,7 +221,7 @@ std::string NameFieldOf(const PlainText& name, RegisterLayout layout) {
   text.push_back(0);
   item.name = text.data();
   const _Register reg = MakeRegister(layout, item);
-  return FieldText(reg.data, 4, layout);
+  return FieldText(reg.data, FindRegisterField(layout, ItemField::Name));
 }
 
 // A unit the L2 name field carries as a character of the scale: ASCII, a GB 2312 hanzi, the
@@ -384,10 +330,12 @@ void ComparePlain(const std::string& where, const WideChar* line, const std::vec
     if (!plain.values[i].text.empty() || plain.values[i].quoted) lastFilled = i + 1;
   for (std::size_t i = 0; i < lastFilled && i < static_cast<std::size_t>(kColumnCount); ++i) {
     if (!plain.values[i].text.empty() || plain.values[i].quoted) continue;
-    problems->Error(where, "value " + std::to_string(i + 1) + " (" + kColumns[i] + ") is empty:"
-                               " DataSend skips an empty value, so every value after it goes one"
-                               " column to the left (" + kColumns[i] + " gets what is meant for " +
-                               (i + 1 < static_cast<std::size_t>(kColumnCount) ? kColumns[i + 1] : "nothing") +
+    const int column = static_cast<int>(i) + 1;
+    problems->Error(where, "value " + std::to_string(column) + " (" + ColumnName(column) + ") is"
+                               " empty: DataSend skips an empty value, so every value after it"
+                               " goes one column to the left (" + ColumnName(column) + " gets what"
+                               " is meant for " +
+                               (column < kColumnCount ? ColumnName(column + 1) : "nothing") +
                                "); write 0 for a number");
     return;
   }
@@ -398,7 +346,8 @@ void ComparePlain(const std::string& where, const WideChar* line, const std::vec
     const int column = static_cast<int>(i) + 1;
     if (reported[column]) continue;
     const PlainValue& p = plain.values[i];
-    const std::string sent = FieldText(first.data(), column, layout);
+    const RegisterField* f = FindRegisterField(layout, FieldOfColumn(column));
+    const std::string sent = FieldText(first.data(), f);
     if (column == kNameColumn) {
       CompareName(where, p, values[i], i + 1 == values.size(), sent, layout, problems);
     } else if (column == kDateColumn) {
@@ -407,26 +356,20 @@ void ComparePlain(const std::string& where, const WideChar* line, const std::vec
       long long hundredths = 0;
       bool finer = false;
       if (!PlainPrice(p.text, &hundredths, &finer)) continue;
-      const std::string meant = PrintfSigned(static_cast<std::int32_t>(hundredths),
-                                             static_cast<int>(sent.size()));
-      if (meant != sent)
+      if (!Carries(*f, static_cast<std::int32_t>(hundredths), sent))
         problems->Error(where, "price " + QuotedText(p.text) + ": the scale would get '" + sent + "'");
       else if (finer)
         problems->Warning(where, "price " + QuotedText(p.text) + " has more than two decimals;"
                                      " the register keeps hundredths: the scale would get '" +
                                      sent + "'");
-    } else if (!sent.empty()) {
+    } else if (f) {
       long long value = 0;
       if (!PlainInteger(p.text, &value)) continue;
-      const bool isUnsigned = column <= 2;
-      const int width = static_cast<int>(sent.size());
-      const std::string meant = isUnsigned ? PrintfUnsigned(static_cast<std::uint32_t>(value), width)
-                                           : PrintfSigned(static_cast<std::int32_t>(value), width);
       // In the AG layout the group takes the code's first place (positions 4-5), so of a code
       // five digits reach a scale.
       if (column == 1 && layout == RegisterLayout::AG && stamps[0] && value > 99999) {
         const ScaleStamp& stamp = *stamps[0];
-        const std::string got = FieldText(Stamped(reg, &stamp).data(), column, layout);
+        const std::string got = FieldText(Stamped(reg, &stamp).data(), f);
         problems->Error(where, "code " + QuotedText(p.text) + " has six digits, and the AG layout"
                                    " keeps five: positions 4-5 hold the group of [" + stamp.section +
                                    "] (Group=" + std::to_string(stamp.group) + "), so the scale"
@@ -435,10 +378,10 @@ void ComparePlain(const std::string& where, const WideChar* line, const std::vec
         continue;
       }
       const std::string got = column == 1 && layout == RegisterLayout::AG
-                                  ? FieldText(Stamped(reg, nullptr).data(), column, layout)
+                                  ? FieldText(Stamped(reg, nullptr).data(), f)
                                   : sent;
-      if (got != meant)
-        problems->Error(where, std::string(kColumns[i]) + " " + QuotedText(p.text) +
+      if (!Carries(*f, static_cast<std::int32_t>(value), got))
+        problems->Error(where, std::string(ColumnName(column)) + " " + QuotedText(p.text) +
                                    ": the scale would get '" + got + "'");
     }
   }
@@ -481,7 +424,7 @@ bool CheckItemsLine(const std::string& where, const WideChar* line, const ItemsC
   if (count < kColumnCount) {
     std::string what = std::to_string(count) + " values of 11: " + MissingFields(count);
     if (count == kNameColumn || count == kDateColumn)
-      what += std::string("; the line end becomes part of the ") + kColumns[count - 1];
+      what += std::string("; the line end becomes part of the ") + ColumnName(count);
     problems->Warning(where, what);
   }
 
@@ -493,7 +436,7 @@ bool CheckItemsLine(const std::string& where, const WideChar* line, const ItemsC
   bool isNumber[kColumnCount + 1] = {};
   for (int column = 1; column <= count && column <= kColumnCount; ++column) {
     const Value value = values[static_cast<std::size_t>(column - 1)];
-    const char* name = kColumns[column - 1];
+    const char* name = ColumnName(column);
     if (column == 3) {
       isNumber[column] = IsPriceText(value);
       if (!isNumber[column] && (reported[column] = true))
