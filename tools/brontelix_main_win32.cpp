@@ -13,6 +13,8 @@
 #include "tools/console_win32.h"
 #include "tools/data_send_binding_win32.h"
 #include "tools/help_text.h"
+#include "tools/ledger_commands_win32.h"
+#include "tools/ledger_send_win32.h"
 #include "tools/register_fields.h"
 #include "tools/send_outcome.h"
 #include "tools/send_report_win32.h"
@@ -99,9 +101,18 @@ int Send(const Command& command) {
     ReportNothingSent(report);
     return kExitNothingSent;
   }
+  LedgerSend ledger;
+  if (!ledger.Begin(command.changes, &error)) {
+    WriteErrorLine(error);
+    UnbindDataSend(&binding);
+    ReportNothingSent(report);
+    return kExitNothingSent;
+  }
   const SendSetup setup = ReadSendSetup();
-  const std::string result = binding.dataSend();  // copied before the library goes
-  const std::vector<ScaleReportRow> rows = ReadReportRows(binding);
+  std::vector<ScaleReportRow> rows;
+  // Copied before the library goes.
+  const std::string result = command.changes ? ledger.SendChanges(binding, &rows) : binding.dataSend();
+  if (!command.changes) rows = ReadReportRows(binding);
   UnbindDataSend(&binding);
 
   WriteBytes(STD_OUTPUT_HANDLE, result + "\r\n");
@@ -111,6 +122,7 @@ int Send(const Command& command) {
   int exitCode = SendExitCode(result, setup);
   const bool sent = exitCode != kExitNothingSent;
   if (!report.empty() && !WriteReportFile(report, rows) && sent) exitCode = kExitResultsUnread;
+  if (!ledger.Finish(result, rows) && sent) exitCode = kExitResultsUnread;
   if (ResultsFileHolds(ReadResultsFile(), result)) return exitCode;
   WriteErrorLine(L"brontelixResults.txt does not hold the result text (the folder is not writable,"
                  L" or a folder has that name): a host reading it sees an older result");
@@ -132,6 +144,10 @@ int wmain(int argc, wchar_t** argv) {
       return Check(command);
     case CommandKind::Encode:
       return Encode(command);
+    case CommandKind::Holds:
+      return LedgerHolds(command);
+    case CommandKind::History:
+      return LedgerHistory(command);
     case CommandKind::Mistake:
       break;
   }

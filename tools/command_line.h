@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { Help, Send, Check, Encode, Mistake };
+enum class CommandKind { Help, Send, Check, Encode, Holds, History, Mistake };
 
 // The layout `brontelix encode` builds: the one of this system's code page unless asked.
 enum class LayoutChoice { CodePage, AG, L2 };
@@ -18,6 +18,10 @@ struct Command {
   bool quiet = false;    // Send: prints the result text alone
   LayoutChoice layout = LayoutChoice::CodePage;  // Encode
   bool fields = false;   // Encode: field by field instead of the 130 characters
+  bool changes = false;  // Send: only what the ledger says each scale lacks
+  std::wstring scale;    // Holds: ADDRESS or ADDRESS:PORT; empty for every scale
+  std::wstring code;     // Holds: an article code (digits); empty for every code
+  int last = 0;          // History: the last N runs; 0 for all
   std::wstring mistake;  // Mistake: what is wrong, for the error line
 };
 

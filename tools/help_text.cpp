@@ -2,16 +2,22 @@
 
 const char kUsageText[] =
     "usage: brontelix send [--dir DIR] [--force] [--report FILE] [--quiet]\n"
+    "                      [--changes]\n"
     "       brontelix check [--dir DIR]\n"
     "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"
+    "       brontelix holds [--dir DIR] [--scale ADDRESS[:PORT]] [--code N]\n"
+    "       brontelix history [--dir DIR] [--last N]\n"
     "       brontelix --help\n";
 
 // Users read this in a console, so it stays ASCII and narrower than 80 columns (a line of
 // exactly 80 wraps into an empty one there).
 const char kHelpText[] =
     "usage: brontelix send [--dir DIR] [--force] [--report FILE] [--quiet]\n"
+    "                      [--changes]\n"
     "       brontelix check [--dir DIR]\n"
     "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"
+    "       brontelix holds [--dir DIR] [--scale ADDRESS[:PORT]] [--code N]\n"
+    "       brontelix history [--dir DIR] [--last N]\n"
     "       brontelix --help\n"
     "\n"
     "The three files are in DIR (default: the current folder). Brontelix.dll and\n"
@@ -42,6 +48,17 @@ const char kHelpText[] =
     "scale's master address and group are written into them: one a line as its\n"
     "130 characters, or field by field with --fields. The layout is the one of\n"
     "this system's code page unless --layout says otherwise.\n"
+    "\n"
+    "brontelix send --changes sends each scale only the registers that differ\n"
+    "from what brontelixLedger.db (made in DIR on first use) says it holds.\n"
+    "A scale counts as holding what it was sent only when it took every\n"
+    "register. Every send records its run there once the ledger exists. The\n"
+    "ledger never deletes and never reads a scale: after a scale was cleared or\n"
+    "loaded by other means, send everything with a plain send. brontelix holds\n"
+    "prints what the ledger says each scale holds, field by field as encode\n"
+    "--fields, with the run that sent it; brontelix history prints the runs.\n"
+    "A ledger that cannot be used: send --changes sends nothing and exits with 2;\n"
+    "a ledger that cannot be written after a send: exit 3.\n"
     "\n"
     "brontelixScales.ini, the scales and options:\n"
     "  [config]\n"
