@@ -43,6 +43,7 @@ bool TakesEverything(const ScaleReportRow& row) {
 
 LedgerSend::~LedgerSend() {
   if (itemsHandle_ != INVALID_HANDLE_VALUE) CloseHandle(itemsHandle_);
+  ReleaseScaleConfig(&config_);
 }
 
 bool LedgerSend::Begin(bool changes, std::wstring* error) {
@@ -66,8 +67,33 @@ bool LedgerSend::Begin(bool changes, std::wstring* error) {
     openError_ = "cannot read brontelixItems.txt for the ledger";
     return true;
   }
+  if (changes && !ReadNeeds(error)) return false;
   active_ = true;
   run_.started = UtcNow();
+  return true;
+}
+
+bool LedgerSend::ReadNeeds(std::wstring* error) {
+  config_ = ReadScaleConfig();
+  run_.scales.assign(static_cast<std::size_t>(config_.scaleCount), LedgerScaleRun());
+  for (int i = 0; i < config_.scaleCount; ++i) {
+    const _Scale& scale = config_.scales[i];
+    LedgerScaleRun& s = run_.scales[static_cast<std::size_t>(i)];
+    s.address = Utf8(scale.IpAddress);
+    s.port = scale.RxPort;
+    s.masterAddress = scale.MasterAddress;
+    s.group = scale.Group;
+    // A scale without an address has no place in the ledger: it needs everything (and fails as
+    // it would in a plain send).
+    HeldRegisters held;
+    std::string why;
+    if (!s.address.empty() && !ledger_.Held(s.address, s.port, &held, &why)) {
+      // A ledger that cannot be read says nothing sure about any scale.
+      *error = Wide(why) + L": nothing sent";
+      return false;
+    }
+    needs_.push_back(NeededRegisters(registers_, s.masterAddress, s.group, held));
+  }
   return true;
 }
 
@@ -103,60 +129,33 @@ bool LedgerSend::ReadItems(std::wstring* error) {
 
 std::string LedgerSend::SendChanges(const DataSendBinding& binding, std::vector<ScaleReportRow>* rows) {
   rows->clear();
-  ScaleConfig config = ReadScaleConfig();
-  const RegistersSendFn registersSend =
-      reinterpret_cast<RegistersSendFn>(reinterpret_cast<void (*)()>(GetProcAddress(binding.module, "RegistersSend")));
-  if (config.scaleCount == 0 || registers_.empty() || !registersSend || !binding.outcomeGet) {
+  const RegistersSendFn registersSend = reinterpret_cast<RegistersSendFn>(
+      reinterpret_cast<void (*)()>(GetProcAddress(binding.module, "RegistersSend")));
+  if (config_.scaleCount == 0 || registers_.empty() || !registersSend || !binding.outcomeGet) {
     // As DataSend: nothing sent leaves an empty result text.
-    ReleaseScaleConfig(&config);
-    ResultsFileWrite("");
-    return std::string();
-  }
-  std::vector<std::vector<int>> needs;
-  run_.scales.assign(static_cast<std::size_t>(config.scaleCount), LedgerScaleRun());
-  rows->assign(static_cast<std::size_t>(config.scaleCount), ScaleReportRow());
-  bool readable = true;
-  for (int i = 0; i < config.scaleCount; ++i) {
-    const _Scale& scale = config.scales[i];
-    LedgerScaleRun& s = run_.scales[i];
-    s.address = Utf8(scale.IpAddress);
-    s.port = scale.RxPort;
-    s.masterAddress = scale.MasterAddress;
-    s.group = scale.Group;
-    (*rows)[i].address = s.address;
-    HeldRegisters held;
-    std::string why;
-    if (!s.address.empty() && !ledger_.Held(s.address, s.port, &held, &why)) {
-      WriteErrorLine(Wide(why));
-      readable = false;
-    }
-    needs.push_back(NeededRegisters(registers_, s.masterAddress, s.group, held));
-  }
-  if (!readable) {
-    // A ledger that cannot be read says nothing sure about any scale: send nothing.
-    ReleaseScaleConfig(&config);
-    ResultsFileWrite("");
-    rows->clear();
     run_.scales.clear();
+    ResultsFileWrite("");
     return std::string();
   }
+  rows->assign(static_cast<std::size_t>(config_.scaleCount), ScaleReportRow());
+  for (std::size_t i = 0; i < rows->size(); ++i) (*rows)[i].address = run_.scales[i].address;
   std::vector<std::string> texts;
-  for (const SendGroup& group : GroupByNeeds(needs)) {
+  for (const SendGroup& group : GroupByNeeds(needs_)) {
     std::vector<_Scale> scales;
-    for (int i : group.scales) scales.push_back(config.scales[i]);
+    for (int i : group.scales) scales.push_back(config_.scales[i]);
     std::vector<_Register> registers;
     for (int k : group.registers) registers.push_back(registers_[static_cast<std::size_t>(k)]);
     const char* text = registersSend(scales.data(), static_cast<int>(scales.size()), registers.data(),
-                                     static_cast<int>(registers.size()), config.showWindow,
-                                     config.closeTime);
+                                     static_cast<int>(registers.size()), config_.showWindow,
+                                     config_.closeTime);
     texts.push_back(text ? text : "");
     const std::vector<_ScaleOutcome> outcomes = ReadScaleOutcomes(binding);
     for (std::size_t k = 0; k < group.scales.size(); ++k) {
-      ScaleReportRow& row = (*rows)[static_cast<std::size_t>(group.scales[k])];
-      run_.scales[static_cast<std::size_t>(group.scales[k])].sent = group.registers;
+      const std::size_t at = static_cast<std::size_t>(group.scales[k]);
+      ScaleReportRow& row = (*rows)[at];
+      run_.scales[at].sent = group.registers;
       row.total = static_cast<int>(registers.size());
-      row.outcome = 0;
-      if (k >= outcomes.size()) continue;
+      if (k >= outcomes.size()) continue;  // unknown: not started, and never recorded
       row.outcome = outcomes[k].outcome;
       row.accepted = outcomes[k].accepted;
       row.total = outcomes[k].total;
@@ -164,9 +163,9 @@ std::string LedgerSend::SendChanges(const DataSendBinding& binding, std::vector<
       row.milliseconds = outcomes[k].milliseconds;
     }
   }
-  for (int i = 0; i < config.scaleCount; ++i)
-    if (needs[static_cast<std::size_t>(i)].empty()) (*rows)[static_cast<std::size_t>(i)].outcome = kOutcomeSent;
-  ReleaseScaleConfig(&config);
+  // Nothing to send is a success.
+  for (std::size_t i = 0; i < rows->size(); ++i)
+    if (needs_[i].empty()) (*rows)[i].outcome = kOutcomeSent;
   const std::string result = CombinedResultText(texts);
   ResultsFileWrite(result.c_str());
   return result;

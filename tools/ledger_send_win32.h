@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "files/scale_config.h"
 #include "tools/data_send_binding_win32.h"
 #include "tools/ledger_store.h"
 #include "tools/scale_report.h"
@@ -18,8 +19,8 @@ class LedgerSend {
   LedgerSend(const LedgerSend&) = delete;
   LedgerSend& operator=(const LedgerSend&) = delete;
 
-  // In the data folder, before the send. `changes`: the ledger is made when missing, and false
-  // (with the reason in *error) means that nothing may be sent. Without `changes` a missing
+  // In the data folder, before the send. `changes`: the ledger is made when missing and read for
+  // what every scale needs; false (with the reason in *error) means that nothing may be sent. Without `changes` a missing
   // ledger means nothing is recorded, and one that cannot be used is said on the error output
   // and makes Finish fail; the send goes ahead.
   bool Begin(bool changes, std::wstring* error);
@@ -37,6 +38,7 @@ class LedgerSend {
 
  private:
   bool ReadItems(std::wstring* error);
+  bool ReadNeeds(std::wstring* error);
   bool changes_ = false;
   bool active_ = false;    // a ledger is open and this run is to be recorded
   bool unusable_ = false;  // a ledger is there but could not be opened
@@ -44,5 +46,7 @@ class LedgerSend {
   Ledger ledger_;
   HANDLE itemsHandle_ = INVALID_HANDLE_VALUE;
   std::vector<_Register> registers_;
+  ScaleConfig config_{};                 // for a send of the changes
+  std::vector<std::vector<int>> needs_;  // per scale of config_: positions in registers_
   LedgerRun run_;
 };

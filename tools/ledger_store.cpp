@@ -11,7 +11,7 @@ namespace {
 const int kApplicationId = 0x42584C47;
 const int kSchemaVersion = 1;
 // Another process on the same file (a reader of holds or history) is waited for, not failed on.
-const int kBusyMilliseconds = 30000;
+const int kBusyMilliseconds = 10000;
 
 const char kSchema[] =
     "CREATE TABLE ledger_schema(version INTEGER NOT NULL);"
@@ -117,7 +117,10 @@ bool Ledger::Open(const std::string& path, Mode mode, std::string* error) {
   }
   sqlite3_busy_timeout(db_, kBusyMilliseconds);
   sqlite3_extended_result_codes(db_, 1);
-  if (CheckOurs(mode != kReadOnly, error)) return true;
+  // SQLite opens a file it may not write read-only without a word: say so before any send.
+  const bool cannotWrite = mode != kReadOnly && sqlite3_db_readonly(db_, "main") == 1;
+  if (cannotWrite) *error = "cannot be written (a read-only file or folder)";
+  if (!cannotWrite && CheckOurs(mode != kReadOnly, error)) return true;
   *error = path + ": " + *error;
   sqlite3_close(db_);
   db_ = nullptr;
