@@ -13,6 +13,11 @@ const int kSchemaVersion = 1;
 // Another process on the same file (a reader of holds or history) is waited for, not failed on.
 const int kBusyMilliseconds = 10000;
 
+// The rows of one article code lie together (the key starts with the code), so a run that changes
+// a few articles writes a few pages. A register is kept once, as the 130 bytes a scale receives with its stamp places (0-1, 4-5)
+// as "0000"; each scale's row of an article gives those four places: most scales hold the same
+// articles, and the ledger stays small and quick to read. The view `held` shows every register
+// as its scale received it, for people who query the file.
 const char kSchema[] =
     "CREATE TABLE ledger_schema(version INTEGER NOT NULL);"
     "CREATE TABLE runs("
@@ -27,10 +32,35 @@ const char kSchema[] =
     "CREATE TABLE scales("
     "  id INTEGER PRIMARY KEY, address TEXT NOT NULL, port INTEGER NOT NULL,"
     "  master_address INTEGER NOT NULL, grp INTEGER NOT NULL, UNIQUE(address, port));"
+    "CREATE TABLE registers(id INTEGER PRIMARY KEY, body BLOB NOT NULL UNIQUE);"
     "CREATE TABLE holds("
-    "  scale INTEGER NOT NULL REFERENCES scales(id), code TEXT NOT NULL,"
-    "  register BLOB NOT NULL, run INTEGER NOT NULL REFERENCES runs(id),"
-    "  PRIMARY KEY(scale, code)) WITHOUT ROWID;";
+    "  scale INTEGER NOT NULL REFERENCES scales(id), code TEXT NOT NULL, stamps TEXT NOT NULL,"
+    "  register INTEGER NOT NULL REFERENCES registers(id), run INTEGER NOT NULL REFERENCES runs(id),"
+    "  PRIMARY KEY(code, scale)) WITHOUT ROWID;"
+    "CREATE VIEW held AS SELECT s.address, s.port, h.code,"
+    "  CAST(substr(h.stamps, 1, 2) || substr(r.body, 3, 2) || substr(h.stamps, 3, 2) ||"
+    "  substr(r.body, 7) AS BLOB) AS register, h.run"
+    "  FROM holds h JOIN scales s ON s.id = h.scale JOIN registers r ON r.id = h.register;";
+
+// The places of the stamps in a register.
+const int kStampPlaces[4] = {0, 1, 4, 5};
+
+std::string Stamps(const std::string& stamped) {
+  std::string stamps;
+  for (int at : kStampPlaces) stamps += stamped[static_cast<std::size_t>(at)];
+  return stamps;
+}
+
+std::string Body(std::string stamped) {
+  for (int at : kStampPlaces) stamped[static_cast<std::size_t>(at)] = '0';
+  return stamped;
+}
+
+std::string WithStamps(std::string body, const std::string& stamps) {
+  for (std::size_t i = 0; i < 4 && i < stamps.size() && body.size() == kRegisterDataSize; ++i)
+    body[static_cast<std::size_t>(kStampPlaces[i])] = stamps[i];
+  return body;
+}
 
 // A prepared statement, finalised on the way out.
 class Statement {
@@ -117,6 +147,10 @@ bool Ledger::Open(const std::string& path, Mode mode, std::string* error) {
   }
   sqlite3_busy_timeout(db_, kBusyMilliseconds);
   sqlite3_extended_result_codes(db_, 1);
+  // A run reads every scale's rows and may change a page of each: room for all of them (64 MB
+  // at most, taken only as needed), so nothing is written before the commit.
+  std::string ignored;
+  Exec("PRAGMA cache_size=-65536", &ignored);
   // SQLite opens a file it may not write read-only without a word: say so before any send.
   const bool cannotWrite = mode != kReadOnly && sqlite3_db_readonly(db_, "main") == 1;
   if (cannotWrite) *error = "cannot be written (a read-only file or folder)";
@@ -160,20 +194,73 @@ bool Ledger::CheckOurs(bool mayCreate, std::string* error) {
   return true;
 }
 
+bool Ledger::LoadBodies(std::string* error) {
+  if (bodiesLoaded_) return true;
+  Statement q(db_, "SELECT id, body FROM registers");
+  if (!q.Ok()) return Fail("cannot read the ledger", error);
+  int rc;
+  while ((rc = q.Step()) == SQLITE_ROW) {
+    const long long id = q.Int(0);
+    const std::string body = q.Text(1);
+    idByBody_[body] = id;
+    bodyById_[id] = body;
+  }
+  if (rc != SQLITE_DONE) {
+    ForgetBodies();
+    return Fail("cannot read the ledger", error);
+  }
+  bodiesLoaded_ = true;
+  return true;
+}
+
+void Ledger::ForgetBodies() {
+  idByBody_.clear();
+  bodyById_.clear();
+  bodiesLoaded_ = false;
+  holdsByScale_.clear();
+  holdsLoaded_ = false;
+}
+
+bool Ledger::LoadHolds(std::string* error) {
+  if (holdsLoaded_) return true;
+  if (!LoadBodies(error)) return false;
+  // One pass over the whole table: a send reads every scale's rows anyway.
+  Statement q(db_,
+              "SELECT s.address, s.port, h.code, h.stamps, h.register FROM holds h"
+              " JOIN scales s ON s.id = h.scale");
+  if (!q.Ok()) return Fail("cannot read the ledger", error);
+  int rc;
+  while ((rc = q.Step()) == SQLITE_ROW) {
+    const std::string key = q.Text(0) + ":" + std::to_string(q.Int(1));
+    holdsByScale_[key].push_back(HoldRow{q.Text(2), q.Text(3), q.Int(4)});
+  }
+  if (rc != SQLITE_DONE) {
+    holdsByScale_.clear();
+    return Fail("cannot read the ledger", error);
+  }
+  holdsLoaded_ = true;
+  return true;
+}
+
 bool Ledger::Held(const std::string& address, int port, HeldRegisters* held, std::string* error) {
   held->clear();
-  Statement q(db_,
-              "SELECT h.code, h.register FROM holds h JOIN scales s ON s.id = h.scale"
-              " WHERE s.address = ?1 AND s.port = ?2");
-  if (!q.Ok()) return Fail("cannot read the ledger", error);
-  q.Bind(1, address).Bind(2, static_cast<long long>(port));
-  int rc;
-  while ((rc = q.Step()) == SQLITE_ROW) (*held)[q.Text(0)] = q.Text(1);
-  if (rc != SQLITE_DONE) return Fail("cannot read the ledger", error);
+  if (!LoadHolds(error)) return false;
+  const auto rows = holdsByScale_.find(address + ":" + std::to_string(port));
+  if (rows == holdsByScale_.end()) return true;
+  held->reserve(rows->second.size());
+  for (const HoldRow& row : rows->second) {
+    const auto body = bodyById_.find(row.body);
+    if (body == bodyById_.end()) {
+      *error = "damaged ledger (an article without its register)";
+      return false;
+    }
+    (*held)[row.code] = WithStamps(body->second, row.stamps);
+  }
   return true;
 }
 
 bool Ledger::Record(const LedgerRun& run, std::string* error) {
+  if (!LoadBodies(error)) return false;
   if (!Exec("BEGIN IMMEDIATE", error)) return Fail("cannot write the ledger", error);
   bool ok = true;
   {
@@ -190,10 +277,12 @@ bool Ledger::Record(const LedgerRun& run, std::string* error) {
                           " master_address = excluded.master_address, grp = excluded.grp");
     Statement scaleId(db_, "SELECT id FROM scales WHERE address = ?1 AND port = ?2");
     Statement upsertHold(db_,
-                         "INSERT INTO holds(scale, code, register, run) VALUES(?1, ?2, ?3, ?4)"
-                         " ON CONFLICT(scale, code) DO UPDATE SET"
+                         "INSERT INTO holds(scale, code, stamps, register, run) VALUES(?1, ?2, ?3, ?4, ?5)"
+                         " ON CONFLICT(code, scale) DO UPDATE SET stamps = excluded.stamps,"
                          " register = excluded.register, run = excluded.run");
-    ok = insertRun.Ok() && insertScaleRun.Ok() && upsertScale.Ok() && scaleId.Ok() && upsertHold.Ok();
+    Statement insertBody(db_, "INSERT INTO registers(body) VALUES(?1)");
+    ok = insertRun.Ok() && insertScaleRun.Ok() && upsertScale.Ok() && scaleId.Ok() &&
+         upsertHold.Ok() && insertBody.Ok();
     ok = ok && insertRun.Bind(1, run.started).Bind(2, run.ended).Bind(3, run.kind).Bind(4, run.result)
                    .Bind(5, run.itemsSize).Bind(6, run.itemsHash).Run();
     const long long runId = sqlite3_last_insert_rowid(db_);
@@ -219,12 +308,34 @@ bool Ledger::Record(const LedgerRun& run, std::string* error) {
         ok = at >= 0 && static_cast<std::size_t>(at) < run.registers->size();
         if (!ok) break;
         const std::string stamped = StampedRegister((*run.registers)[at], s.masterAddress, s.group);
-        ok = upsertHold.Bind(1, scale).Bind(2, RegisterCode(stamped)).BindBlob(3, stamped)
-                 .Bind(4, runId).Run();
+        const std::string body = Body(stamped);
+        auto known = idByBody_.find(body);
+        if (known == idByBody_.end()) {
+          ok = insertBody.BindBlob(1, body).Run();
+          const long long id = sqlite3_last_insert_rowid(db_);
+          known = idByBody_.emplace(body, id).first;
+          bodyById_[id] = body;
+        }
+        ok = ok && upsertHold.Bind(1, scale).Bind(2, RegisterCode(stamped)).Bind(3, Stamps(stamped))
+                       .Bind(4, known->second).Bind(5, runId).Run();
       }
     }
+    // Registers no scale holds any more are dropped now and then: when there are more than
+    // twice as many as a run sends, and some.
+    Statement count(db_, "SELECT count(*) FROM registers");
+    ok = ok && count.Ok() && count.Step() == SQLITE_ROW;
+    const std::size_t sent = run.registers ? run.registers->size() : 0;
+    if (ok && static_cast<std::size_t>(count.Int(0)) > 2 * sent + 1000) {
+      ok = Exec("DELETE FROM registers WHERE id NOT IN (SELECT register FROM holds)", error);
+      ForgetBodies();
+    }
   }
-  if (ok && Exec("COMMIT", error)) return true;
+  if (ok && Exec("COMMIT", error)) {
+    holdsByScale_.clear();  // read again when asked
+    holdsLoaded_ = false;
+    return true;
+  }
+  ForgetBodies();  // what it learnt of this run's registers is gone with the transaction
   if (ok) {
     // COMMIT itself failed: keep its reason.
     std::string ignored;
@@ -251,9 +362,9 @@ bool Ledger::Holds(const std::string& scale, const std::string& code, std::vecto
     codeField = text;
   }
   Statement q(db_,
-              "SELECT s.address, s.port, s.master_address, s.grp, h.code, h.register, h.run,"
-              " r.started FROM holds h JOIN scales s ON s.id = h.scale"
-              " LEFT JOIN runs r ON r.id = h.run"
+              "SELECT s.address, s.port, s.master_address, s.grp, h.code, b.body, h.run,"
+              " r.started, h.stamps FROM holds h JOIN scales s ON s.id = h.scale"
+              " JOIN registers b ON b.id = h.register LEFT JOIN runs r ON r.id = h.run"
               " WHERE (?1 = '' OR s.address = ?1) AND (?2 = 0 OR s.port = ?2)"
               " AND (?3 = '' OR h.code = ?3)"
               " ORDER BY s.address, s.port, h.code");
@@ -267,7 +378,7 @@ bool Ledger::Holds(const std::string& scale, const std::string& code, std::vecto
     a.masterAddress = static_cast<int>(q.Int(2));
     a.group = static_cast<int>(q.Int(3));
     a.code = q.Text(4);
-    a.registerData = q.Text(5);
+    a.registerData = WithStamps(q.Text(5), q.Text(8));
     a.run = q.Int(6);
     a.runStarted = q.Text(7);
     out->push_back(a);

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "core/records.h"
 #include "tools/ledger_changes.h"
@@ -90,7 +91,21 @@ class Ledger {
   bool Exec(const char* sql, std::string* error);
   bool Fail(const std::string& what, std::string* error);
   bool CheckOurs(bool mayCreate, std::string* error);
+  // The registers table in memory, read once: every scale's rows point into it.
+  bool LoadBodies(std::string* error);
+  void ForgetBodies();
+  // Every scale's rows, read in one pass on the first Held.
+  bool LoadHolds(std::string* error);
+  struct HoldRow {
+    std::string code, stamps;
+    long long body;
+  };
   sqlite3* db_ = nullptr;
+  bool bodiesLoaded_ = false;
+  std::unordered_map<std::string, long long> idByBody_;
+  std::unordered_map<long long, std::string> bodyById_;
+  bool holdsLoaded_ = false;
+  std::unordered_map<std::string, std::vector<HoldRow>> holdsByScale_;  // by "address:port"
 };
 
 // The file name in the data folder.
