@@ -3,7 +3,7 @@
 // file read and hashed, the ledger opened, every scale's holds read and diffed, the scales
 // grouped, and the run recorded in its transaction.
 //
-//   ledger_bench_host.exe        (in the data folder) prints "read+diff MS write MS needed N groups G"
+//   ledger_bench_host.exe        (in the data folder) prints "read+diff MS write MS needed N groups G (items MS, holds MS, diff MS)"
 #include <windows.h>
 
 #include <chrono>
@@ -46,6 +46,7 @@ int main() {
   for (int k = 0; k < count; ++k) registers.push_back(MakeRegister(LayoutForCodePage(GetACP()), items[k]));
   ItemsRelease(items, texts);
 
+  const double itemsMs = Since(start);
   Ledger ledger;
   std::string error;
   if (!ledger.Open(kLedgerFileName, Ledger::kCreate, &error)) return std::fprintf(stderr, "%s\n", error.c_str()), 2;
@@ -57,8 +58,12 @@ int main() {
   run.itemsSize = size;
   run.itemsHash = hash.HexDigest();
   run.registers = &registers;
+  const std::vector<std::string> bodies = RegisterBodies(registers);
+  std::vector<long long> bodyIds;
+  if (!ledger.BodyIds(bodies, &bodyIds, &error)) return std::fprintf(stderr, "%s\n", error.c_str()), 2;
   std::vector<std::vector<int>> needs;
   std::size_t needed = 0;
+  double heldMs = 0, diffMs = 0;
   for (int i = 0; i < config.scaleCount; ++i) {
     LedgerScaleRun s;
     s.address = Utf8(config.scales[i].IpAddress);
@@ -66,8 +71,12 @@ int main() {
     s.masterAddress = config.scales[i].MasterAddress;
     s.group = config.scales[i].Group;
     HeldRegisters held;
+    const auto held0 = std::chrono::steady_clock::now();
     if (!ledger.Held(s.address, s.port, &held, &error)) return std::fprintf(stderr, "%s\n", error.c_str()), 2;
-    needs.push_back(NeededRegisters(registers, s.masterAddress, s.group, held));
+    const auto diff0 = std::chrono::steady_clock::now();
+    heldMs += std::chrono::duration<double, std::milli>(diff0 - held0).count();
+    needs.push_back(NeededRegisters(bodies, bodyIds, s.masterAddress, s.group, held));
+    diffMs += Since(diff0);
     s.sent = needs.back();
     s.outcome = 1;
     s.accepted = s.total = static_cast<int>(s.sent.size());
@@ -80,7 +89,8 @@ int main() {
   const double readMs = Since(start);
   const auto write = std::chrono::steady_clock::now();
   if (!ledger.Record(run, &error)) return std::fprintf(stderr, "%s\n", error.c_str()), 2;
-  std::printf("read+diff %.1f write %.1f needed %u groups %u\n", readMs, Since(write),
-              static_cast<unsigned>(needed), static_cast<unsigned>(groups));
+  std::printf("read+diff %.1f write %.1f needed %u groups %u (items %.1f, holds %.1f, diff %.1f)\n",
+              readMs, Since(write), static_cast<unsigned>(needed), static_cast<unsigned>(groups),
+              itemsMs, heldMs, diffMs);
   return 0;
 }

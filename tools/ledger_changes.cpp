@@ -19,21 +19,65 @@ std::string RegisterCode(const std::string& stamped) {
   return stamped;  // no layout of ours: the whole register is its own key
 }
 
-std::vector<int> NeededRegisters(const std::vector<_Register>& registers, int masterAddress,
+namespace {
+
+const int kStampPlaces[4] = {0, 1, 4, 5};
+
+}  // namespace
+
+std::string RegisterBody(const std::string& stamped) {
+  std::string body = stamped;
+  for (int at : kStampPlaces)
+    if (static_cast<std::size_t>(at) < body.size()) body[static_cast<std::size_t>(at)] = '0';
+  return body;
+}
+
+std::string RegisterStamps(const std::string& stamped) {
+  std::string stamps;
+  for (int at : kStampPlaces)
+    if (static_cast<std::size_t>(at) < stamped.size()) stamps += stamped[static_cast<std::size_t>(at)];
+  return stamps;
+}
+
+std::string WithStamps(std::string body, const std::string& stamps) {
+  for (std::size_t i = 0; i < 4 && i < stamps.size() && body.size() == kRegisterDataSize; ++i)
+    body[static_cast<std::size_t>(kStampPlaces[i])] = stamps[i];
+  return body;
+}
+
+std::string ScaleStamps(int masterAddress, int group) {
+  char data[kRegisterDataSize];
+  std::memset(data, '0', sizeof data);
+  StampRegister(data, masterAddress, group);
+  return RegisterStamps(std::string(data, sizeof data));
+}
+
+std::vector<std::string> RegisterBodies(const std::vector<_Register>& registers) {
+  std::vector<std::string> bodies;
+  bodies.reserve(registers.size());
+  for (const _Register& r : registers) bodies.push_back(RegisterBody(StampedRegister(r, 0, 0)));
+  return bodies;
+}
+
+std::vector<int> NeededRegisters(const std::vector<std::string>& bodies,
+                                 const std::vector<long long>& bodyIds, int masterAddress,
                                  int group, const HeldRegisters& held) {
-  std::vector<std::string> stamped;
-  stamped.reserve(registers.size());
-  std::unordered_map<std::string, int> last;  // code -> position of its last register
-  for (std::size_t i = 0; i < registers.size(); ++i) {
-    stamped.push_back(StampedRegister(registers[i], masterAddress, group));
-    last[RegisterCode(stamped.back())] = static_cast<int>(i);
+  const std::string stamps = ScaleStamps(masterAddress, group);
+  std::vector<std::string> codes;
+  codes.reserve(bodies.size());
+  std::unordered_map<std::string, std::size_t> last;  // code -> position of its last register
+  last.reserve(bodies.size());
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    codes.push_back(RegisterCode(WithStamps(bodies[i], stamps)));
+    last[codes.back()] = i;
   }
   std::vector<int> needed;
-  for (std::size_t i = 0; i < registers.size(); ++i) {
-    const std::string code = RegisterCode(stamped[i]);
-    if (last[code] != static_cast<int>(i)) continue;
-    const auto found = held.find(code);
-    if (found == held.end() || found->second != stamped[i]) needed.push_back(static_cast<int>(i));
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    if (last[codes[i]] != i) continue;
+    const auto found = held.find(codes[i]);
+    const bool holds = found != held.end() && i < bodyIds.size() && bodyIds[i] >= 0 &&
+                       found->second.body == bodyIds[i] && found->second.stamps == stamps;
+    if (!holds) needed.push_back(static_cast<int>(i));
   }
   return needed;
 }

@@ -15,14 +15,34 @@ std::string StampedRegister(const _Register& reg, int masterAddress, int group);
 // field (in the AG layout the first of them is the group stamp's, as the scale reads it).
 std::string RegisterCode(const std::string& stamped);
 
-// Article code -> the stamped register the ledger says the scale holds.
-typedef std::unordered_map<std::string, std::string> HeldRegisters;
+// A register as the ledger keeps it: its body, the 130 bytes a scale receives with the stamp
+// places 0-1 and 4-5 as "0000" (the same for every scale), and the four characters the scale's
+// stamps put there (the same in every register of that scale).
+std::string RegisterBody(const std::string& stamped);
+std::string RegisterStamps(const std::string& stamped);
+// The body with the stamps put back: the register as the scale received it.
+std::string WithStamps(std::string body, const std::string& stamps);
+// The stamps of a scale with this master address and group.
+std::string ScaleStamps(int masterAddress, int group);
 
-// The positions in `registers` (unstamped, in the items file's order) that a scale with these
-// stamps needs: of each code the last register, the one a full send leaves on the scale, unless
-// the scale holds exactly that. In the file's order.
-std::vector<int> NeededRegisters(const std::vector<_Register>& registers, int masterAddress,
+// What the ledger says a scale holds of one article code: the body by its number in the ledger
+// and the stamps.
+struct HeldEntry {
+  std::string stamps;
+  long long body = 0;
+};
+typedef std::unordered_map<std::string, HeldEntry> HeldRegisters;  // by article code
+
+// The positions of the registers a scale with these stamps needs, in the items file's order:
+// of each code the last register, the one a full send leaves on the scale, unless the scale holds
+// exactly that. `bodies[i]` is the body of register i, `bodyIds[i]` its number in the ledger, or
+// -1 when the ledger knows no such body.
+std::vector<int> NeededRegisters(const std::vector<std::string>& bodies,
+                                 const std::vector<long long>& bodyIds, int masterAddress,
                                  int group, const HeldRegisters& held);
+
+// The bodies of the registers of a run (unstamped, as encode builds them).
+std::vector<std::string> RegisterBodies(const std::vector<_Register>& registers);
 
 // One batch: the scales (positions in the configuration) that need the same registers.
 struct SendGroup {

@@ -75,6 +75,13 @@ bool LedgerSend::Begin(bool changes, std::wstring* error) {
 
 bool LedgerSend::ReadNeeds(std::wstring* error) {
   config_ = ReadScaleConfig();
+  const std::vector<std::string> bodies = RegisterBodies(registers_);
+  std::vector<long long> bodyIds;
+  std::string why;
+  if (!ledger_.BodyIds(bodies, &bodyIds, &why)) {
+    *error = Wide(why) + L": nothing sent";
+    return false;
+  }
   run_.scales.assign(static_cast<std::size_t>(config_.scaleCount), LedgerScaleRun());
   for (int i = 0; i < config_.scaleCount; ++i) {
     const _Scale& scale = config_.scales[i];
@@ -86,13 +93,12 @@ bool LedgerSend::ReadNeeds(std::wstring* error) {
     // A scale without an address has no place in the ledger: it needs everything (and fails as
     // it would in a plain send).
     HeldRegisters held;
-    std::string why;
     if (!s.address.empty() && !ledger_.Held(s.address, s.port, &held, &why)) {
       // A ledger that cannot be read says nothing sure about any scale.
       *error = Wide(why) + L": nothing sent";
       return false;
     }
-    needs_.push_back(NeededRegisters(registers_, s.masterAddress, s.group, held));
+    needs_.push_back(NeededRegisters(bodies, bodyIds, s.masterAddress, s.group, held));
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "tools/ledger_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,26 +42,6 @@ const char kSchema[] =
     "  CAST(substr(h.stamps, 1, 2) || substr(r.body, 3, 2) || substr(h.stamps, 3, 2) ||"
     "  substr(r.body, 7) AS BLOB) AS register, h.run"
     "  FROM holds h JOIN scales s ON s.id = h.scale JOIN registers r ON r.id = h.register;";
-
-// The places of the stamps in a register.
-const int kStampPlaces[4] = {0, 1, 4, 5};
-
-std::string Stamps(const std::string& stamped) {
-  std::string stamps;
-  for (int at : kStampPlaces) stamps += stamped[static_cast<std::size_t>(at)];
-  return stamps;
-}
-
-std::string Body(std::string stamped) {
-  for (int at : kStampPlaces) stamped[static_cast<std::size_t>(at)] = '0';
-  return stamped;
-}
-
-std::string WithStamps(std::string body, const std::string& stamps) {
-  for (std::size_t i = 0; i < 4 && i < stamps.size() && body.size() == kRegisterDataSize; ++i)
-    body[static_cast<std::size_t>(kStampPlaces[i])] = stamps[i];
-  return body;
-}
 
 // A prepared statement, finalised on the way out.
 class Statement {
@@ -224,15 +205,25 @@ void Ledger::ForgetBodies() {
 bool Ledger::LoadHolds(std::string* error) {
   if (holdsLoaded_) return true;
   if (!LoadBodies(error)) return false;
-  // One pass over the whole table: a send reads every scale's rows anyway.
-  Statement q(db_,
-              "SELECT s.address, s.port, h.code, h.stamps, h.register FROM holds h"
-              " JOIN scales s ON s.id = h.scale");
-  if (!q.Ok()) return Fail("cannot read the ledger", error);
+  std::unordered_map<long long, std::vector<HoldRow>*> byId;
+  Statement scales(db_, "SELECT id, address, port FROM scales");
+  if (!scales.Ok()) return Fail("cannot read the ledger", error);
   int rc;
+  while ((rc = scales.Step()) == SQLITE_ROW)
+    byId[scales.Int(0)] = &holdsByScale_[scales.Text(1) + ":" + std::to_string(scales.Int(2))];
+  if (rc != SQLITE_DONE) return Fail("cannot read the ledger", error);
+  // One pass over the whole table: a send reads every scale's rows anyway.
+  Statement q(db_, "SELECT scale, code, stamps, register FROM holds");
+  if (!q.Ok()) return Fail("cannot read the ledger", error);
   while ((rc = q.Step()) == SQLITE_ROW) {
-    const std::string key = q.Text(0) + ":" + std::to_string(q.Int(1));
-    holdsByScale_[key].push_back(HoldRow{q.Text(2), q.Text(3), q.Int(4)});
+    const auto scale = byId.find(q.Int(0));
+    const long long body = q.Int(3);
+    if (scale == byId.end() || bodyById_.count(body) == 0) {
+      holdsByScale_.clear();
+      *error = "damaged ledger (an article of no scale or without its register)";
+      return false;
+    }
+    scale->second->push_back(HoldRow{q.Text(1), q.Text(2), body});
   }
   if (rc != SQLITE_DONE) {
     holdsByScale_.clear();
@@ -248,13 +239,17 @@ bool Ledger::Held(const std::string& address, int port, HeldRegisters* held, std
   const auto rows = holdsByScale_.find(address + ":" + std::to_string(port));
   if (rows == holdsByScale_.end()) return true;
   held->reserve(rows->second.size());
-  for (const HoldRow& row : rows->second) {
-    const auto body = bodyById_.find(row.body);
-    if (body == bodyById_.end()) {
-      *error = "damaged ledger (an article without its register)";
-      return false;
-    }
-    (*held)[row.code] = WithStamps(body->second, row.stamps);
+  for (const HoldRow& row : rows->second) (*held)[row.code] = HeldEntry{row.stamps, row.body};
+  return true;
+}
+
+bool Ledger::BodyIds(const std::vector<std::string>& bodies, std::vector<long long>* ids,
+                     std::string* error) {
+  ids->assign(bodies.size(), -1);
+  if (!LoadBodies(error)) return false;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const auto found = idByBody_.find(bodies[i]);
+    if (found != idByBody_.end()) (*ids)[i] = found->second;
   }
   return true;
 }
@@ -286,6 +281,19 @@ bool Ledger::Record(const LedgerRun& run, std::string* error) {
     ok = ok && insertRun.Bind(1, run.started).Bind(2, run.ended).Bind(3, run.kind).Bind(4, run.result)
                    .Bind(5, run.itemsSize).Bind(6, run.itemsHash).Run();
     const long long runId = sqlite3_last_insert_rowid(db_);
+    // Every body once, and the rows in the key's order, so the b-tree is written from left to right.
+    const std::vector<std::string> bodies =
+        run.registers ? RegisterBodies(*run.registers) : std::vector<std::string>();
+    std::vector<long long> bodyIds(bodies.size(), -1);
+    struct Row {
+      std::string code;
+      long long scale;
+      const std::string* stamps;
+      std::size_t body;
+      bool operator<(const Row& o) const { return code != o.code ? code < o.code : scale < o.scale; }
+    };
+    std::vector<Row> rows;
+    std::vector<std::string> stamps(run.scales.size());
     for (std::size_t i = 0; ok && i < run.scales.size(); ++i) {
       const LedgerScaleRun& s = run.scales[i];
       const bool recorded = s.recorded && !s.address.empty() && run.registers;
@@ -303,22 +311,32 @@ bool Ledger::Record(const LedgerRun& run, std::string* error) {
       ok = ok && scaleId.Step() == SQLITE_ROW;
       const long long scale = ok ? scaleId.Int(0) : 0;
       scaleId.Reset();
-      for (std::size_t k = 0; ok && k < s.sent.size(); ++k) {
-        const int at = s.sent[k];
-        ok = at >= 0 && static_cast<std::size_t>(at) < run.registers->size();
+      stamps[i] = ScaleStamps(s.masterAddress, s.group);
+      for (int at : s.sent) {
+        ok = at >= 0 && static_cast<std::size_t>(at) < bodies.size();
         if (!ok) break;
-        const std::string stamped = StampedRegister((*run.registers)[at], s.masterAddress, s.group);
-        const std::string body = Body(stamped);
-        auto known = idByBody_.find(body);
-        if (known == idByBody_.end()) {
-          ok = insertBody.BindBlob(1, body).Run();
-          const long long id = sqlite3_last_insert_rowid(db_);
-          known = idByBody_.emplace(body, id).first;
-          bodyById_[id] = body;
-        }
-        ok = ok && upsertHold.Bind(1, scale).Bind(2, RegisterCode(stamped)).Bind(3, Stamps(stamped))
-                       .Bind(4, known->second).Bind(5, runId).Run();
+        const std::size_t k = static_cast<std::size_t>(at);
+        rows.push_back(Row{RegisterCode(WithStamps(bodies[k], stamps[i])), scale, &stamps[i], k});
       }
+    }
+    std::stable_sort(rows.begin(), rows.end());
+    for (std::size_t r = 0; ok && r < rows.size(); ++r) {
+      const Row& row = rows[r];
+      long long& id = bodyIds[row.body];
+      if (id < 0) {
+        const auto known = idByBody_.find(bodies[row.body]);
+        if (known != idByBody_.end()) {
+          id = known->second;
+        } else {
+          ok = insertBody.BindBlob(1, bodies[row.body]).Run();
+          id = sqlite3_last_insert_rowid(db_);
+          idByBody_.emplace(bodies[row.body], id);
+          bodyById_[id] = bodies[row.body];
+        }
+      }
+      // Of a code sent twice the later row wins, as on the scale.
+      ok = ok && upsertHold.Bind(1, row.scale).Bind(2, row.code).Bind(3, *row.stamps).Bind(4, id)
+                     .Bind(5, runId).Run();
     }
     // Registers no scale holds any more are dropped now and then: when there are more than
     // twice as many as a run sends, and some.

@@ -75,6 +75,9 @@ class Ledger {
   // What the ledger says the scale at `address`:`port` holds.
   bool Held(const std::string& address, int port, HeldRegisters* held, std::string* error);
 
+  // The numbers of these bodies in the ledger, -1 for those it does not know.
+  bool BodyIds(const std::vector<std::string>& bodies, std::vector<long long>* ids, std::string* error);
+
   // The run, its scales and the registers of the recorded scales, in one transaction: all of it
   // or, on any failure, nothing.
   bool Record(const LedgerRun& run, std::string* error);

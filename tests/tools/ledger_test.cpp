@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,14 +36,37 @@ _Register L2(int code, double price) {
   return MakeRegisterL2(item);
 }
 
+// The ledger's numbers of bodies, as a test keeps them.
+struct Bodies {
+  std::map<std::string, long long> ids;
+  long long Id(const std::string& body) {
+    return ids.emplace(body, static_cast<long long>(ids.size())).first->second;
+  }
+  std::vector<long long> Ids(const std::vector<std::string>& bodies, bool knownOnly) {
+    std::vector<long long> out;
+    for (const std::string& b : bodies) out.push_back(knownOnly && !ids.count(b) ? -1 : Id(b));
+    return out;
+  }
+};
+
 // What a scale holds after a full send of `registers` with these stamps.
-HeldRegisters HeldAfterFullSend(const std::vector<_Register>& registers, int master, int group) {
+HeldRegisters HeldAfterFullSend(const std::vector<_Register>& registers, int master, int group, Bodies* bodies) {
   HeldRegisters held;
   for (const _Register& r : registers) {
     const std::string stamped = StampedRegister(r, master, group);
-    held[RegisterCode(stamped)] = stamped;
+    held[RegisterCode(stamped)] = HeldEntry{RegisterStamps(stamped), bodies->Id(RegisterBody(stamped))};
   }
   return held;
+}
+
+// The registers as the scale with these stamps held them.
+std::vector<std::string> AsHeld(const HeldRegisters& held, Bodies& bodies) {
+  std::vector<std::string> out;
+  for (const auto& entry : held)
+    for (const auto& b : bodies.ids)
+      if (b.second == entry.second.body) out.push_back(WithStamps(b.first, entry.second.stamps));
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 TEST(LedgerSha256, KnownDigests) {
@@ -78,9 +103,20 @@ TEST(LedgerChanges, TheCodeIsTheScalesView) {
   EXPECT_EQ(stamped.find('\0'), std::string::npos);
 }
 
+TEST(LedgerChanges, TheBodyIsTheSameForEveryScaleAndTheStampsPutItBack) {
+  const std::string a = StampedRegister(Ag(1001, 1.10), 12, 34);
+  const std::string b = StampedRegister(Ag(1001, 1.10), 5, 6);
+  EXPECT_EQ(RegisterBody(a), RegisterBody(b));
+  EXPECT_EQ(RegisterStamps(a), "1234");
+  EXPECT_EQ(ScaleStamps(12, 34), "1234");
+  EXPECT_EQ(ScaleStamps(5, 6), "0506");
+  EXPECT_EQ(WithStamps(RegisterBody(a), RegisterStamps(b)), b);
+}
+
 TEST(LedgerChanges, WhatAScaleNeeds) {
   const std::vector<_Register> items = {Ag(1001, 1.10), Ag(1002, 2.20), Ag(1003, 3.30)};
-  const HeldRegisters held = HeldAfterFullSend(items, 1, 0);
+  Bodies bodies;
+  const HeldRegisters held = HeldAfterFullSend(items, 1, 0, &bodies);
   std::vector<_Register> changed = items;
   changed[1] = Ag(1002, 2.25);
   std::vector<_Register> added = items;
@@ -107,8 +143,15 @@ TEST(LedgerChanges, WhatAScaleNeeds) {
       {"a code twice, its last held", twice, 1, 0, held, {}},
       {"a code twice, its last changed", twiceLastChanged, 1, 0, held, {3}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(NeededRegisters(c.registers, c.master, c.group, c.held), c.needed) << c.what;
+  for (const auto& c : cases) {
+    const std::vector<std::string> b = RegisterBodies(c.registers);
+    EXPECT_EQ(NeededRegisters(b, bodies.Ids(b, true), c.master, c.group, c.held), c.needed) << c.what;
+  }
+  // The group of the AG layout is part of the code: group 1 files article 1001 as 101001.
+  Bodies other;
+  const HeldRegisters inGroup1 = HeldAfterFullSend(items, 1, 1, &other);
+  EXPECT_EQ(inGroup1.count("101001"), 1u);
+  EXPECT_EQ(AsHeld(inGroup1, other).front(), StampedRegister(items[0], 1, 1));
 }
 
 TEST(LedgerChanges, ScalesWithTheSameNeedsShareABatch) {
@@ -145,6 +188,19 @@ TEST(LedgerChanges, TheBatchesResultTextsAsOne) {
   EXPECT_EQ(joined.compare(0, many.size(), many), 0);
   EXPECT_NE(joined.back(), ';');
   EXPECT_EQ(joined.size() % 16, 15u) << "every address whole";
+}
+
+// The register an entry stands for, found among the bodies of the registers a test sends.
+std::string Held(Ledger& ledger, const HeldEntry& entry) {
+  std::vector<std::string> bodies;
+  for (int code = 1001; code <= 1002; ++code)
+    for (int cents : {110, 115, 220, 225}) bodies.push_back(RegisterBody(StampedRegister(Ag(code, cents / 100.0), 0, 0)));
+  std::vector<long long> ids;
+  std::string error;
+  if (!ledger.BodyIds(bodies, &ids, &error)) return error;
+  for (std::size_t i = 0; i < bodies.size(); ++i)
+    if (ids[i] == entry.body) return WithStamps(bodies[i], entry.stamps);
+  return "no such body";
 }
 
 class LedgerStore : public ::testing::Test {
@@ -222,8 +278,8 @@ TEST_F(LedgerStore, RecordsWhatTheScalesTookAndTheRuns) {
   HeldRegisters held;
   ASSERT_TRUE(ledger.Held("127.0.0.1", 3000, &held, &error));
   ASSERT_EQ(held.size(), 2u);
-  EXPECT_EQ(held["201001"], StampedRegister(registers[0], 1, 2));
-  EXPECT_EQ(held["201002"], StampedRegister(Ag(1002, 2.25), 1, 2));
+  EXPECT_EQ(Held(ledger, held["201001"]), StampedRegister(registers[0], 1, 2));
+  EXPECT_EQ(Held(ledger, held["201002"]), StampedRegister(Ag(1002, 2.25), 1, 2));
   ASSERT_TRUE(ledger.Held("127.0.0.2", 3000, &held, &error));
   EXPECT_TRUE(held.empty());
   ASSERT_TRUE(ledger.Held("127.0.0.1", 3001, &held, &error));
@@ -270,12 +326,12 @@ TEST_F(LedgerStore, ARunIsRecordedWholeOrNotAtAll) {
   ASSERT_TRUE(ledger.Record(Run(&registers), &error)) << error;
   const std::vector<_Register> changed = {Ag(1001, 1.15), Ag(1002, 2.25)};
   LedgerRun broken = Run(&changed);
-  broken.scales[0].sent = {0, 1, 7};  // the third fails after the first two were written
+  broken.scales[0].sent = {0, 1, 7};  // no register 7: fails after the run itself was written
   EXPECT_FALSE(ledger.Record(broken, &error));
   HeldRegisters held;
   ASSERT_TRUE(ledger.Held("127.0.0.1", 3000, &held, &error));
-  EXPECT_EQ(held["201001"], StampedRegister(registers[0], 1, 2));
-  EXPECT_EQ(held["201002"], StampedRegister(registers[1], 1, 2));
+  EXPECT_EQ(Held(ledger, held["201001"]), StampedRegister(registers[0], 1, 2));
+  EXPECT_EQ(Held(ledger, held["201002"]), StampedRegister(registers[1], 1, 2));
   std::vector<HistoryRun> runs;
   ASSERT_TRUE(ledger.History(0, &runs, &error));
   EXPECT_EQ(runs.size(), 1u);
