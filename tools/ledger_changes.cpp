@@ -1,5 +1,6 @@
 #include "tools/ledger_changes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include "core/result_text.h"
@@ -59,24 +60,62 @@ std::vector<std::string> RegisterBodies(const std::vector<_Register>& registers)
   return bodies;
 }
 
+bool PackText(const char* text, std::size_t length, std::uint64_t* packed) {
+  if (length > 8) return false;
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    value = value << 8 | (i < length ? static_cast<unsigned char>(text[i]) : 0u);
+  *packed = value;
+  return true;
+}
+
+namespace {
+
+// The packed code a scale with these stamps files `body` under, as RegisterCode reads it; false
+// for a register of no layout of ours.
+bool PackedCode(const std::string& body, const std::string& stamps, std::uint64_t* code) {
+  if (body.size() != kRegisterDataSize || stamps.size() != 4) return false;
+  if (body.compare(2, 2, "AG") == 0) {
+    char text[6] = {stamps[3], body[6], body[7], body[8], body[9], body[10]};
+    return PackText(text, 6, code);
+  }
+  if (body.compare(2, 2, "L2") == 0) return PackText(body.data() + 7, 6, code);
+  return false;
+}
+
+}  // namespace
+
 std::vector<int> NeededRegisters(const std::vector<std::string>& bodies,
                                  const std::vector<long long>& bodyIds, int masterAddress,
                                  int group, const HeldRegisters& held) {
   const std::string stamps = ScaleStamps(masterAddress, group);
-  std::vector<std::string> codes;
+  std::uint64_t packedStamps = 0;
+  PackText(stamps.data(), stamps.size(), &packedStamps);
+  // (code, position) of every register; of a code the last position is what the scale keeps.
+  std::vector<std::pair<std::uint64_t, std::size_t>> codes;
   codes.reserve(bodies.size());
-  std::unordered_map<std::string, std::size_t> last;  // code -> position of its last register
-  last.reserve(bodies.size());
+  std::vector<bool> last(bodies.size(), false);
   for (std::size_t i = 0; i < bodies.size(); ++i) {
-    codes.push_back(RegisterCode(WithStamps(bodies[i], stamps)));
-    last[codes.back()] = i;
+    std::uint64_t code = 0;
+    if (PackedCode(bodies[i], stamps, &code))
+      codes.emplace_back(code, i);
+    else
+      last[i] = true;  // no code to look up: always sent
   }
+  std::sort(codes.begin(), codes.end());
+  for (std::size_t k = 0; k < codes.size(); ++k)
+    if (k + 1 == codes.size() || codes[k + 1].first != codes[k].first) last[codes[k].second] = true;
   std::vector<int> needed;
   for (std::size_t i = 0; i < bodies.size(); ++i) {
-    if (last[codes[i]] != i) continue;
-    const auto found = held.find(codes[i]);
-    const bool holds = found != held.end() && i < bodyIds.size() && bodyIds[i] >= 0 &&
-                       found->second.body == bodyIds[i] && found->second.stamps == stamps;
+    if (!last[i]) continue;
+    std::uint64_t code = 0;
+    bool holds = false;
+    if (PackedCode(bodies[i], stamps, &code) && i < bodyIds.size() && bodyIds[i] >= 0) {
+      const auto found = std::lower_bound(held.begin(), held.end(), code,
+                                          [](const HeldEntry& e, std::uint64_t c) { return e.code < c; });
+      holds = found != held.end() && found->code == code && found->body == bodyIds[i] &&
+              found->stamps == packedStamps;
+    }
     if (!holds) needed.push_back(static_cast<int>(i));
   }
   return needed;

@@ -3,6 +3,7 @@
 // together, as a single batch of them all would have read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,13 +26,19 @@ std::string WithStamps(std::string body, const std::string& stamps);
 // The stamps of a scale with this master address and group.
 std::string ScaleStamps(int masterAddress, int group);
 
+// Six characters of an article code, or four of stamps, as one number that orders as the text
+// does: the diff of 10 000 articles on 40 scales compares numbers, not texts. False for a text of
+// more than eight characters.
+bool PackText(const char* text, std::size_t length, std::uint64_t* packed);
+
 // What the ledger says a scale holds of one article code: the body by its number in the ledger
 // and the stamps.
 struct HeldEntry {
-  std::string stamps;
+  std::uint64_t code = 0;    // packed
+  std::uint64_t stamps = 0;  // packed
   long long body = 0;
 };
-typedef std::unordered_map<std::string, HeldEntry> HeldRegisters;  // by article code
+typedef std::vector<HeldEntry> HeldRegisters;  // ordered by code
 
 // The positions of the registers a scale with these stamps needs, in the items file's order:
 // of each code the last register, the one a full send leaves on the scale, unless the scale holds

@@ -76,6 +76,12 @@ class Statement {
   }
   void Reset() { sqlite3_reset(stmt_); }
   long long Int(int column) { return sqlite3_column_int64(stmt_, column); }
+  // A text column of up to eight bytes as a number (PackText), without a copy.
+  bool Packed(int column, std::uint64_t* packed) {
+    const void* bytes = sqlite3_column_blob(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return bytes && PackText(static_cast<const char*>(bytes), static_cast<std::size_t>(size), packed);
+  }
   std::string Text(int column) {
     const void* bytes = sqlite3_column_blob(stmt_, column);
     const int size = sqlite3_column_bytes(stmt_, column);
@@ -132,6 +138,7 @@ bool Ledger::Open(const std::string& path, Mode mode, std::string* error) {
   // at most, taken only as needed), so nothing is written before the commit.
   std::string ignored;
   Exec("PRAGMA cache_size=-65536", &ignored);
+  Exec("PRAGMA mmap_size=268435456", &ignored);
   // SQLite opens a file it may not write read-only without a word: say so before any send.
   const bool cannotWrite = mode != kReadOnly && sqlite3_db_readonly(db_, "main") == 1;
   if (cannotWrite) *error = "cannot be written (a read-only file or folder)";
@@ -205,30 +212,37 @@ void Ledger::ForgetBodies() {
 bool Ledger::LoadHolds(std::string* error) {
   if (holdsLoaded_) return true;
   if (!LoadBodies(error)) return false;
-  std::unordered_map<long long, std::vector<HoldRow>*> byId;
+  std::unordered_map<long long, HeldRegisters*> byId;
   Statement scales(db_, "SELECT id, address, port FROM scales");
   if (!scales.Ok()) return Fail("cannot read the ledger", error);
   int rc;
   while ((rc = scales.Step()) == SQLITE_ROW)
     byId[scales.Int(0)] = &holdsByScale_[scales.Text(1) + ":" + std::to_string(scales.Int(2))];
   if (rc != SQLITE_DONE) return Fail("cannot read the ledger", error);
-  // One pass over the whole table: a send reads every scale's rows anyway.
+  // One pass over the whole table, in the order of its key (code first): a send reads every
+  // scale's rows anyway.
   Statement q(db_, "SELECT scale, code, stamps, register FROM holds");
   if (!q.Ok()) return Fail("cannot read the ledger", error);
   while ((rc = q.Step()) == SQLITE_ROW) {
     const auto scale = byId.find(q.Int(0));
-    const long long body = q.Int(3);
-    if (scale == byId.end() || bodyById_.count(body) == 0) {
+    HeldEntry entry;
+    entry.body = q.Int(3);
+    const bool packed = q.Packed(1, &entry.code) && q.Packed(2, &entry.stamps);
+    if (scale == byId.end() || bodyById_.count(entry.body) == 0) {
       holdsByScale_.clear();
       *error = "damaged ledger (an article of no scale or without its register)";
       return false;
     }
-    scale->second->push_back(HoldRow{q.Text(1), q.Text(2), body});
+    // A code of no layout of ours is never looked up: such a register is always sent.
+    if (packed) scale->second->push_back(entry);
   }
   if (rc != SQLITE_DONE) {
     holdsByScale_.clear();
     return Fail("cannot read the ledger", error);
   }
+  for (auto& scale : holdsByScale_)
+    std::sort(scale.second.begin(), scale.second.end(),
+              [](const HeldEntry& a, const HeldEntry& b) { return a.code < b.code; });
   holdsLoaded_ = true;
   return true;
 }
@@ -237,9 +251,7 @@ bool Ledger::Held(const std::string& address, int port, HeldRegisters* held, std
   held->clear();
   if (!LoadHolds(error)) return false;
   const auto rows = holdsByScale_.find(address + ":" + std::to_string(port));
-  if (rows == holdsByScale_.end()) return true;
-  held->reserve(rows->second.size());
-  for (const HoldRow& row : rows->second) (*held)[row.code] = HeldEntry{row.stamps, row.body};
+  if (rows != holdsByScale_.end()) *held = rows->second;
   return true;
 }
 

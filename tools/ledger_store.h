@@ -99,16 +99,13 @@ class Ledger {
   void ForgetBodies();
   // Every scale's rows, read in one pass on the first Held.
   bool LoadHolds(std::string* error);
-  struct HoldRow {
-    std::string code, stamps;
-    long long body;
-  };
+
   sqlite3* db_ = nullptr;
   bool bodiesLoaded_ = false;
   std::unordered_map<std::string, long long> idByBody_;
   std::unordered_map<long long, std::string> bodyById_;
   bool holdsLoaded_ = false;
-  std::unordered_map<std::string, std::vector<HoldRow>> holdsByScale_;  // by "address:port"
+  std::unordered_map<std::string, HeldRegisters> holdsByScale_;  // by "address:port"
 };
 
 // The file name in the data folder.

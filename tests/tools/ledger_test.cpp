@@ -49,24 +49,36 @@ struct Bodies {
   }
 };
 
+std::uint64_t Packed(const std::string& text) {
+  std::uint64_t packed = 0;
+  EXPECT_TRUE(PackText(text.data(), text.size(), &packed));
+  return packed;
+}
+
+std::string Unpacked(std::uint64_t packed) {
+  std::string text;
+  for (int shift = 56; shift >= 0; shift -= 8)
+    if (const char c = static_cast<char>(packed >> shift & 0xFF)) text += c;
+  return text;
+}
+
 // What a scale holds after a full send of `registers` with these stamps.
 HeldRegisters HeldAfterFullSend(const std::vector<_Register>& registers, int master, int group, Bodies* bodies) {
-  HeldRegisters held;
+  std::map<std::string, HeldEntry> byCode;
   for (const _Register& r : registers) {
     const std::string stamped = StampedRegister(r, master, group);
-    held[RegisterCode(stamped)] = HeldEntry{RegisterStamps(stamped), bodies->Id(RegisterBody(stamped))};
+    byCode[RegisterCode(stamped)] =
+        HeldEntry{Packed(RegisterCode(stamped)), Packed(RegisterStamps(stamped)), bodies->Id(RegisterBody(stamped))};
   }
+  HeldRegisters held;
+  for (const auto& e : byCode) held.push_back(e.second);
   return held;
 }
 
-// The registers as the scale with these stamps held them.
-std::vector<std::string> AsHeld(const HeldRegisters& held, Bodies& bodies) {
-  std::vector<std::string> out;
-  for (const auto& entry : held)
-    for (const auto& b : bodies.ids)
-      if (b.second == entry.second.body) out.push_back(WithStamps(b.first, entry.second.stamps));
-  std::sort(out.begin(), out.end());
-  return out;
+const HeldEntry* Find(const HeldRegisters& held, const std::string& code) {
+  for (const HeldEntry& e : held)
+    if (e.code == Packed(code)) return &e;
+  return nullptr;
 }
 
 TEST(LedgerSha256, KnownDigests) {
@@ -121,8 +133,9 @@ TEST(LedgerChanges, WhatAScaleNeeds) {
   changed[1] = Ag(1002, 2.25);
   std::vector<_Register> added = items;
   added.push_back(Ag(1004, 4.40));
-  HeldRegisters partly = held;
-  partly.erase("001003");
+  HeldRegisters partly;
+  for (const HeldEntry& e : held)
+    if (e.code != Packed("001003")) partly.push_back(e);
   // The same code twice: the scale keeps the last, so only the last can be needed.
   const std::vector<_Register> twice = {Ag(1001, 1.10), Ag(1002, 9.99), Ag(1003, 3.30), Ag(1002, 2.20)};
   const std::vector<_Register> twiceLastChanged = {Ag(1001, 1.10), Ag(1002, 2.20), Ag(1003, 3.30), Ag(1002, 9.99)};
@@ -150,8 +163,21 @@ TEST(LedgerChanges, WhatAScaleNeeds) {
   // The group of the AG layout is part of the code: group 1 files article 1001 as 101001.
   Bodies other;
   const HeldRegisters inGroup1 = HeldAfterFullSend(items, 1, 1, &other);
-  EXPECT_EQ(inGroup1.count("101001"), 1u);
-  EXPECT_EQ(AsHeld(inGroup1, other).front(), StampedRegister(items[0], 1, 1));
+  ASSERT_NE(Find(inGroup1, "101001"), nullptr);
+  const std::vector<std::string> b = RegisterBodies(items);
+  EXPECT_EQ(NeededRegisters(b, other.Ids(b, true), 1, 1, inGroup1), std::vector<int>{});
+  // The L2 layout's code lies elsewhere, clear of the stamps.
+  Bodies l2Bodies;
+  const HeldRegisters l2Held = HeldAfterFullSend({L2(1001, 1), L2(1002, 2)}, 3, 4, &l2Bodies);
+  const std::vector<std::string> l2 = RegisterBodies({L2(1001, 1), L2(1002, 2.5)});
+  EXPECT_EQ(NeededRegisters(l2, l2Bodies.Ids(l2, true), 3, 4, l2Held), std::vector<int>{1});
+  EXPECT_EQ(NeededRegisters(l2, l2Bodies.Ids(l2, true), 3, 5, l2Held), (std::vector<int>{0, 1}));
+  // Packed texts order as the texts do, which the ledger's key order relies on.
+  EXPECT_LT(Packed("001001"), Packed("001002"));
+  EXPECT_LT(Packed("091001"), Packed("101001"));
+  EXPECT_EQ(Unpacked(Packed("0506")), "0506");
+  std::uint64_t unused;
+  EXPECT_FALSE(PackText("123456789", 9, &unused));
 }
 
 TEST(LedgerChanges, ScalesWithTheSameNeedsShareABatch) {
@@ -199,7 +225,7 @@ std::string Held(Ledger& ledger, const HeldEntry& entry) {
   std::string error;
   if (!ledger.BodyIds(bodies, &ids, &error)) return error;
   for (std::size_t i = 0; i < bodies.size(); ++i)
-    if (ids[i] == entry.body) return WithStamps(bodies[i], entry.stamps);
+    if (ids[i] == entry.body) return WithStamps(bodies[i], Unpacked(entry.stamps));
   return "no such body";
 }
 
@@ -278,8 +304,8 @@ TEST_F(LedgerStore, RecordsWhatTheScalesTookAndTheRuns) {
   HeldRegisters held;
   ASSERT_TRUE(ledger.Held("127.0.0.1", 3000, &held, &error));
   ASSERT_EQ(held.size(), 2u);
-  EXPECT_EQ(Held(ledger, held["201001"]), StampedRegister(registers[0], 1, 2));
-  EXPECT_EQ(Held(ledger, held["201002"]), StampedRegister(Ag(1002, 2.25), 1, 2));
+  EXPECT_EQ(Held(ledger, *Find(held, "201001")), StampedRegister(registers[0], 1, 2));
+  EXPECT_EQ(Held(ledger, *Find(held, "201002")), StampedRegister(Ag(1002, 2.25), 1, 2));
   ASSERT_TRUE(ledger.Held("127.0.0.2", 3000, &held, &error));
   EXPECT_TRUE(held.empty());
   ASSERT_TRUE(ledger.Held("127.0.0.1", 3001, &held, &error));
@@ -330,8 +356,9 @@ TEST_F(LedgerStore, ARunIsRecordedWholeOrNotAtAll) {
   EXPECT_FALSE(ledger.Record(broken, &error));
   HeldRegisters held;
   ASSERT_TRUE(ledger.Held("127.0.0.1", 3000, &held, &error));
-  EXPECT_EQ(Held(ledger, held["201001"]), StampedRegister(registers[0], 1, 2));
-  EXPECT_EQ(Held(ledger, held["201002"]), StampedRegister(registers[1], 1, 2));
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(Held(ledger, *Find(held, "201001")), StampedRegister(registers[0], 1, 2));
+  EXPECT_EQ(Held(ledger, *Find(held, "201002")), StampedRegister(registers[1], 1, 2));
   std::vector<HistoryRun> runs;
   ASSERT_TRUE(ledger.History(0, &runs, &error));
   EXPECT_EQ(runs.size(), 1u);
