@@ -327,6 +327,28 @@ TEST_F(LedgerStore, RecordsWhatTheScalesTookAndTheRuns) {
                 "  AG  code 201002  section 001  price 0000225 (2.25)  name \"Pan\"  digitA 0  number4 "
                 "0000  date 010225  digitB 0  run 2 (2026-01-02T03:04:05Z)"}));
 
+  // The view for people who query the file shows the registers as the scale received them.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT address, port, code, register, run FROM held ORDER BY code",
+                                 -1, &q, nullptr), SQLITE_OK);
+    std::vector<std::string> rows;
+    while (sqlite3_step(q) == SQLITE_ROW)
+      rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) + " " +
+                     std::to_string(sqlite3_column_int(q, 1)) + " " +
+                     reinterpret_cast<const char*>(sqlite3_column_text(q, 2)) + " " +
+                     std::string(static_cast<const char*>(sqlite3_column_blob(q, 3)),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(q, 3))) +
+                     " " + std::to_string(sqlite3_column_int(q, 4)));
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "127.0.0.1 3000 201001 " + StampedRegister(registers[0], 1, 2) + " 1",
+                        "127.0.0.1 3000 201002 " + StampedRegister(Ag(1002, 2.25), 1, 2) + " 2"}));
+  }
+
   std::vector<HistoryRun> runs;
   ASSERT_TRUE(ledger.History(0, &runs, &error));
   ASSERT_EQ(runs.size(), 2u);
