@@ -3,6 +3,7 @@
 // the batch is held to:
 //   T(200 scales x 1000 registers) / T(1 x 1000)                 target <= 1.2
 //   T(50 x 1000 with the window) / T(50 x 1000 without)          target <= 1.3
+//   T(50 x 1000 with the window) - T(50 x 1000 without)          target < 0.1 s
 //   T(200 x 1000 with the window) / T(200 x 1000 without)        target <= 1.1
 //   peak memory a scale of 300 x 10 000 beyond what a thread costs   target < 64 KB
 // With --tcp, the same host beside our real wirox.dll sends over TCP to the simulator:
@@ -12,7 +13,8 @@
 // Times are the host's own measurement of the one export call; memory is the ru_maxrss that
 // wait4 returns for the wine process.
 //
-//   batch_bench_runner [--repeats N] [--wine PROGRAM] [--tcp TCP_HOST_EXE SCALESIM] HOST_EXE
+//   batch_bench_runner [--repeats N] [--wine PROGRAM] [--tcp TCP_HOST_EXE SCALESIM] [--tcp-only]
+//                      [--window-only] HOST_EXE
 //
 // Exit status: 0 all targets met, 1 a target missed, 2 a run failed.
 #include <signal.h>
@@ -56,6 +58,7 @@ struct Settings {
   int wineserver = 0;
   int simulator = 0;     // pid of the running simulator, 0 when none
   bool tcpOnly = false;  // skip the stand-in cases
+  bool windowOnly = false;  // only the window's cost over the stand-in
 };
 
 template <typename T>
@@ -172,6 +175,8 @@ bool ParseArguments(int argc, char** argv, Settings* settings) {
       settings->wine = argv[++i];
     else if (a == "--tcp-only")
       settings->tcpOnly = true;
+    else if (a == "--window-only")
+      settings->windowOnly = true;
     else if (a == "--tcp" && i + 2 < argc) {
       settings->tcpHost = argv[++i];
       settings->scalesim = argv[++i];
@@ -244,11 +249,28 @@ bool PrintFigures(const std::vector<Figure>& figures) {
   return all;
 }
 
+// What the window costs a batch over the stand-in: its share of a batch's time, and what it adds
+// whatever the batch's length (closeTime 0, so the window closes as the sending ends).
+void WindowFigures(const Settings& settings, std::vector<Figure>* figures) {
+  const int kWindowScales = 50;
+  const int kRegisters = 1000;
+  Case bare = Batch(settings, kWindowScales, kRegisters, 0);
+  Case shown = Batch(settings, kWindowScales, kRegisters, 1);
+  RunAll(settings, {&bare, &shown});
+  std::printf("The progress window over the stand-in link library\n");
+  for (const Case* c : {&bare, &shown}) PrintCase(*c);
+  figures->push_back({"T(50 x 1000, window) / T(50 x 1000, no window)",
+                      MedianMs(shown) / MedianMs(bare), false, 1.3, ""});
+  // Negative would read as "not measured"; a window that costs nothing costs 0.
+  double addedSeconds = std::max(0.0, (MedianMs(shown) - MedianMs(bare)) / 1000.0);
+  figures->push_back({"T(50 x 1000, window) - T(50 x 1000, no window)", addedSeconds, true, 0.1,
+                      "s"});
+}
+
 // The stand-in cases: the product's own cost of many scales, of the window and of memory.
 void StandInFigures(const Settings& settings, std::vector<Figure>* figures) {
   const int kMemoryScales = 300;
   const int kThreadsCompared = 200;
-  const int kWindowScales = 50;
   const int kRegisters = 1000;
   const int kMemoryItems = 10000;
   const int kTouchMb = 64;
@@ -259,8 +281,6 @@ void StandInFigures(const Settings& settings, std::vector<Figure>* figures) {
   Case one = Batch(settings, 1, kRegisters, 0);
   Case many = Batch(settings, kThreadsCompared, kRegisters, 0);
   Case manyShown = Batch(settings, kThreadsCompared, kRegisters, 1);
-  Case bare = Batch(settings, kWindowScales, kRegisters, 0);
-  Case shown = Batch(settings, kWindowScales, kRegisters, 1);
   // Memory: one scale against 300, and bare threads against bare threads.
   Case small = Batch(settings, 1, kMemoryItems, 0);
   Case large = Batch(settings, kMemoryScales, kMemoryItems, 0);
@@ -268,7 +288,6 @@ void StandInFigures(const Settings& settings, std::vector<Figure>* figures) {
 
   RunAll(settings, {&touchNone, &touchSome});
   RunAll(settings, {&one, &many, &manyShown});
-  RunAll(settings, {&bare, &shown});
   RunAll(settings, {&oneThread, &manyThreads, &small, &large});
 
   double touchSeenMb = (MedianPeakKb(touchSome) - MedianPeakKb(touchNone)) / 1024.0;
@@ -278,8 +297,8 @@ void StandInFigures(const Settings& settings, std::vector<Figure>* figures) {
       static_cast<double>(MedianPeakKb(manyThreads) - MedianPeakKb(oneThread)) / (kMemoryScales - 1);
 
   std::printf("Stand-in link library\n");
-  for (const Case* c : {&touchNone, &touchSome, &one, &many, &manyShown, &bare, &shown,
-                        &oneThread, &manyThreads, &small, &large})
+  for (const Case* c : {&touchNone, &touchSome, &one, &many, &manyShown, &oneThread, &manyThreads,
+                        &small, &large})
     PrintCase(*c);
   std::printf("  touching %d MB raised the peak by %.1f MB; the runner's own peak, below which "
               "no figure can go: %.1f MB\n",
@@ -288,8 +307,6 @@ void StandInFigures(const Settings& settings, std::vector<Figure>* figures) {
               kMemoryItems, perScaleKb, perThreadKb);
   figures->push_back(
       {"T(200 x 1000) / T(1 x 1000)", MedianMs(many) / MedianMs(one), false, 1.2, ""});
-  figures->push_back({"T(50 x 1000, window) / T(50 x 1000, no window)",
-                      MedianMs(shown) / MedianMs(bare), false, 1.3, ""});
   figures->push_back({"T(200 x 1000, window) / T(200 x 1000, no window)",
                       MedianMs(manyShown) / MedianMs(many), false, 1.1, ""});
   figures->push_back({"peak memory a scale (300 x 10000) beyond a thread",
@@ -365,7 +382,7 @@ int main(int argc, char** argv) {
   Settings settings;
   if (!ParseArguments(argc, argv, &settings)) {
     std::fprintf(stderr, "usage: batch_bench_runner [--repeats N] [--wine PROGRAM] "
-                         "[--tcp TCP_HOST_EXE SCALESIM] [--tcp-only] HOST_EXE\n");
+                         "[--tcp TCP_HOST_EXE SCALESIM] [--tcp-only] [--window-only] HOST_EXE\n");
     return 2;
   }
   const char* prefix = std::getenv("WINEPREFIX");
@@ -377,8 +394,10 @@ int main(int argc, char** argv) {
   std::printf("\nMedians of %d runs (time: the export call; peak: ru_maxrss of the wine process)\n",
               settings.repeats);
   std::vector<Figure> figures;
-  if (!settings.tcpOnly) StandInFigures(settings, &figures);
-  if (!settings.tcpHost.empty() && !TcpFigures(&settings, &figures)) return 2;
+  if (!settings.tcpOnly) WindowFigures(settings, &figures);
+  if (!settings.tcpOnly && !settings.windowOnly) StandInFigures(settings, &figures);
+  if (!settings.windowOnly && !settings.tcpHost.empty() && !TcpFigures(&settings, &figures))
+    return 2;
   bool met = PrintFigures(figures);
   std::fflush(stdout);
   return met ? 0 : 1;

@@ -2,7 +2,8 @@
 // lock, releases it, and only then notifies the parent and repaints: both re-enter the grid.
 #include "progress/grid_input_win32.h"
 
-#include "progress/grid_hit_test_win32.h"
+#include "progress/grid_hit_test.h"
+#include "progress/grid_layout_win32.h"
 #include "progress/grid_model.h"
 #include "progress/grid_win32.h"
 #include "progress/grid_window_calls_win32.h"
@@ -92,7 +93,7 @@ void OnGridMouseMove(HWND window, WPARAM keys, int x, int y) {
         record->sizingCursor = false;
       }
     } else {
-      RECT border;
+      GridRect border;
       record->sizingCursor =
           HitColumnBorder(*record, layout, point.vpos, point.x, point.y, record->activeColumn,
                           border) != 0;
@@ -124,7 +125,7 @@ void OnGridButtonDown(HWND window, int x, int y) {
     GridRecord* record = FindGrid(window);
     if (!record) return;
     if (!record->sizing) {
-      RECT border;
+      GridRect border;
       record->sizing = HitColumnBorder(*record, layout, point.vpos, point.x, point.y,
                                        record->activeColumn, border) != 0;
       if (!record->sizing)
@@ -157,7 +158,7 @@ void OnGridButtonUp(HWND window, int x, int y) {
     GridRecord* record = FindGrid(window);
     if (!record) return;
     EndPress(*record, release);
-    RECT border;
+    GridRect border;
     record->sizingCursor = HitColumnBorder(*record, layout, point.vpos, point.x, point.y,
                                            record->activeColumn, border) != 0;
   }
@@ -204,12 +205,8 @@ void EnsureFocusVisible(HWND window) {
   if (showing != vpos) SetScrollPos(window, SB_VERT, showing, TRUE);
 
   int hpos = HorizontalPosition(window);
-  int colLeft = layout.ColumnLeft(focusColumn);
-  int colRight = colLeft + layout.widths[focusColumn];
-  if (client.left + hpos > colLeft)
-    SetScrollPos(window, SB_HORZ, colLeft, TRUE);
-  else if (hpos + client.right < colRight)
-    SetScrollPos(window, SB_HORZ, colRight - client.right, TRUE);
+  showing = layout.PositionShowingColumn(focusColumn, hpos, client.left, client.right);
+  if (showing != hpos) SetScrollPos(window, SB_HORZ, showing, TRUE);
 }
 
 // Home and End: the focus, when a row has it, moves to the first or last row of its column;

@@ -1,4 +1,4 @@
-// Geometry, placing and scroll ranges of the grid. The lock is held only to copy the columns and
+// Measuring, placing and scroll ranges of the grid. The lock is held only to copy the columns and
 // the texts that set the heights; measuring and every window call happen after it is released.
 #include "progress/grid_layout_win32.h"
 
@@ -40,24 +40,6 @@ int MeasureLine(HDC dc, HFONT font, const std::wstring& text) {
 
 }  // namespace
 
-int GridLayout::ColumnLeft(int column) const {
-  int left = 0;
-  for (int c = 0; c < column && c < static_cast<int>(widths.size()); ++c) left += widths[c];
-  return left;
-}
-
-int GridLayout::ContentWidth() const { return ColumnLeft(static_cast<int>(widths.size())); }
-
-int GridLayout::ContentHeight() const { return Pitch() * rowCount + headerHeight; }
-
-int GridLayout::PositionShowingRow(int row, int vpos, int clientHeight) const {
-  int rowTop = Pitch() * row;
-  int rowEnd = rowTop + headerHeight - 1 + rowHeight;
-  if (vpos > rowTop) return rowTop;  // the row moves down to the header line
-  if (vpos + clientHeight < rowEnd) return rowEnd - clientHeight;
-  return vpos;
-}
-
 int LineHeight(HDC dc, const wchar_t* text) {
   // Titles may be set empty; an empty line is measured as one space, the height of any line.
   if (!text || !*text) text = L" ";
@@ -82,20 +64,14 @@ bool GetHeaderCellRect(HWND window, int column, RECT& rect) {
   GridLayout layout;
   if (!ReadGridLayout(window, layout)) return false;
   if (column < 0 || column >= static_cast<int>(layout.widths.size())) return false;
-  rect.left = layout.ColumnLeft(column);
-  rect.right = rect.left + layout.widths[column];
-  rect.top = 0;
-  rect.bottom = layout.headerHeight;
+  rect = AsRect(layout.HeaderCell(column));
   return true;
 }
 
 bool GetFirstRowRect(HWND window, RECT& rect) {
   GridLayout layout;
   if (!ReadGridLayout(window, layout) || !layout.HasRows()) return false;
-  rect.left = -HorizontalPosition(window);
-  rect.right = rect.left + layout.widths[0];
-  rect.top = layout.headerHeight - 1;
-  rect.bottom = rect.top + layout.rowHeight;
+  rect = AsRect(layout.FirstRowCell(HorizontalPosition(window)));
   return true;
 }
 
@@ -151,12 +127,19 @@ void RepaintGrid(HWND window, bool erase) {
 }
 
 void UpdateScrollBars(HWND window) {
-  // Another thread would wait for the window thread here; the grid's timer does it instead.
+  // Another thread would wait for the window thread here; the window's tick does it instead.
   if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) {
     MarkGridChanged(window);
     return;
   }
   UpdateGridScrollBars(window);
+}
+
+bool ShowMarkedChanges(HWND window) {
+  if (!TakeGridChanged(window)) return false;
+  UpdateGridScrollBars(window);
+  RepaintGrid(window, true);
+  return true;
 }
 
 void ResizeGrid() {

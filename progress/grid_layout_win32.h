@@ -1,26 +1,9 @@
-// The grid's geometry (header height, row height and pitch, column edges, content size) measured
-// from its fonts, and the scroll-bar computation built on it.
+// The grid's geometry (grid_geometry.h) measured from its fonts, and the scroll-bar computation
+// built on it.
 #pragma once
 
 #include <windows.h>
-#include <vector>
-
-struct GridLayout {
-  std::vector<int> widths;  // one per column
-  int rowCount = 0;
-  int headerHeight = 0;  // also the bottom of every header cell
-  int rowHeight = 0;     // meaningful only while rowCount > 0
-
-  bool HasRows() const { return rowCount > 0 && !widths.empty(); }
-  // Consecutive rows share one border line.
-  int Pitch() const { return rowHeight - 1; }
-  int ColumnLeft(int column) const;  // sum of the widths before `column`
-  int ContentWidth() const;
-  int ContentHeight() const;  // rows and header
-  // The vertical position nearest `vpos` at which row `row` shows whole in a client area
-  // `clientHeight` high: its top at the header line, or its bottom at the client's bottom.
-  int PositionShowingRow(int row, int vpos, int clientHeight) const;
-};
+#include "progress/grid_geometry.h"
 
 // Copies what the geometry needs from `window`'s record under the lock, then measures it with the
 // fonts in a device context of the window. False when the window has no record.
@@ -38,3 +21,5 @@ inline int VerticalPosition(HWND window) { return GetScrollPos(window, SB_VERT);
 
 // Invalidates the whole grid (erasing its background or not) and paints it at once.
 void RepaintGrid(HWND window, bool erase);
+
+inline RECT AsRect(const GridRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }

@@ -191,6 +191,12 @@ void SetRowColor(int row, GridColor color) {
   calls.repaint(window);
 }
 
+void StoreRowColor(int row, GridColor color) {
+  GridLockGuard guard(GridLock());
+  GridRecord* record = CurrentGrid();
+  if (record && ValidRow(*record, row)) record->rows[row].color = color;
+}
+
 int GridRowCount() {
   GridLockGuard guard(GridLock());
   GridRecord* record = CurrentGrid();

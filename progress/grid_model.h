@@ -97,7 +97,7 @@ struct GridRecord {
   GridHandle previousBitmap = nullptr;
   GridColor headerTextColor = 0;
   GridColor cellTextColor = 0;
-  // Set by a refresh asked for from another thread; the window's timer repaints and clears it.
+  // Set by a refresh asked for from another thread; the window's tick repaints and clears it.
   bool changed = false;
   GridRecord* next = nullptr;
 };
@@ -143,8 +143,11 @@ int CreateGridColumns(GridHandle window, int count);
 int SetColumn(int column, const WideChar* title, int width);  // titles are cut to 1023 characters
 int AddRow(const WideChar* label);  // notifies the parent (GN_ROWADDED); returns 1 or 0
 int SetCellText(int column, int row, const WideChar* text);  // null text: 0, cell unchanged
-// Colours a row and repaints the grid: at once on the window's thread, else at the next timer tick.
+// Colours a row and repaints the grid: at once on the window's thread, else at the window's
+// next tick.
 void SetRowColor(int row, GridColor color);
+// Colours a row without repainting, for a caller that repaints once after several writes.
+void StoreRowColor(int row, GridColor color);
 // The current grid's number of rows, 0 without a grid.
 int GridRowCount();
 
@@ -152,7 +155,7 @@ int GridRowCount();
 // the whole grid at once; from any other thread only marks the grid changed, so that the caller
 // never waits for the window thread. Nothing when there is no current grid.
 void RefreshGrid();
-// Records that `window` changed, for its timer to repaint; nothing when it has no record.
+// Records that `window` changed, for the window's tick to repaint; nothing without a record.
 void MarkGridChanged(GridHandle window);
 // True once after the grid was marked changed, which clears the mark; false without a record.
 bool TakeGridChanged(GridHandle window);

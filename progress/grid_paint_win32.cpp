@@ -22,23 +22,13 @@ void DrawCellText(HDC dc, const std::wstring& text, RECT rect, int format) {
               &params);
 }
 
-// First visible row and the end of the range (exclusive), from the scroll position.
-void VisibleRows(const GridLayout& layout, int vpos, int clientHeight, int& first, int& end) {
-  first = end = 0;
-  int pitch = layout.Pitch();
-  if (!layout.HasRows() || pitch <= 0) return;
-  first = vpos / pitch;
-  if (vpos % pitch != 0 && first > 0) --first;
-  end = std::min(layout.rowCount, (clientHeight + vpos) / pitch);
-}
-
 bool TakePicture(HWND window, GridPicture& picture) {
   picture.hpos = HorizontalPosition(window);
   picture.vpos = VerticalPosition(window);
   GetClientRect(window, &picture.client);
   if (!ReadGridLayout(window, picture.layout)) return false;
   int first, end;
-  VisibleRows(picture.layout, picture.vpos, picture.client.bottom, first, end);
+  picture.layout.VisibleRows(picture.vpos, picture.client.bottom, first, end);
 
   GridLockGuard guard(GridLock());
   GridRecord* record = FindGrid(window);
@@ -68,13 +58,6 @@ bool TakePicture(HWND window, GridPicture& picture) {
   picture.focusColumn = record->focusColumn;
   picture.focusRow = record->focusRow;
   return true;
-}
-
-// Cells wholly above the header line or wholly below the client area are skipped.
-bool CellVisible(const RECT& cell, int headerLine, int clientBottom) {
-  return (cell.top >= headerLine && cell.bottom <= clientBottom) ||
-         (cell.top < clientBottom && cell.bottom > clientBottom) ||
-         (cell.top < headerLine && cell.bottom > headerLine);
 }
 
 void PaintCell(HDC dc, const RECT& cell, const PictureRow& row, int c, COLORREF textColor) {
@@ -140,7 +123,8 @@ void PaintCells(const GridPicture& picture) {
       cell.top = y + headerLine;
       cell.bottom = cell.top + LineHeight(dc, row.cells[c].c_str());
       x += picture.columns[c].width;
-      if (!CellVisible(cell, headerLine, clientBottom)) continue;
+      if (!CellVisible({cell.left, cell.top, cell.right, cell.bottom}, headerLine, clientBottom))
+        continue;
       PaintCell(dc, cell, row, static_cast<int>(c), picture.cellTextColor);
       if (static_cast<int>(c) == picture.focusColumn && r == picture.focusRow) {
         RECT focus = {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};

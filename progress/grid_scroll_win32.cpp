@@ -54,7 +54,7 @@ void OnGridVerticalScroll(HWND window, int request) {
   RECT client;
   GetClientRect(window, &client);
   // Fewer than three rows of client area give a zero or backward page, applied as computed.
-  int page = pitch * (client.bottom / pitch - 2);
+  int page = layout.VerticalPage(client.bottom);
   int position = VerticalPosition(window);
   switch (request) {
     case SB_LINEUP:
@@ -70,8 +70,7 @@ void OnGridVerticalScroll(HWND window, int request) {
       ScrollTo(window, SB_VERT, position + page);
       break;
     case SB_THUMBTRACK: {
-      int track = TrackPosition(window, SB_VERT);
-      ScrollTo(window, SB_VERT, track - track % pitch);
+      ScrollTo(window, SB_VERT, layout.WholeRowsPosition(TrackPosition(window, SB_VERT)));
       break;
     }
   }

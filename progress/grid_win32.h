@@ -2,7 +2,8 @@
 // operations (SetColumn, AddRow, SetCellText, SetRowColor, GridRowCount, RefreshGrid) are the
 // model's, declared in grid_model.h and included here. Those, RefreshGrid and UpdateScrollBars may
 // be called from any thread; from a thread other than the grid window's they never wait for the
-// window thread: they mark the grid changed, and the grid's own 40 ms timer repaints it.
+// window thread: they mark the grid changed, and the window's tick shows the marked changes
+// (ShowMarkedChanges).
 // CreateGrid, ResizeGrid and the header font operations belong to the thread of the grid's parent.
 #pragma once
 
@@ -29,8 +30,12 @@ void SetHeaderFont(const LOGFONTW& description);
 void ResizeGrid();
 
 // Shows, sizes or hides the scroll bars of `window` for its columns and rows. From another thread
-// than the grid's it only marks the grid changed (the timer does it).
+// than the grid's it only marks the grid changed.
 void UpdateScrollBars(HWND window);
+
+// When `window` was marked changed: clears the mark, brings the scroll bars up to date and
+// repaints it at once, and gives true. Window thread only; the host window's tick calls it.
+bool ShowMarkedChanges(HWND window);
 
 // Scrolls `window` vertically as little as needed for row `row` to show whole, after bringing
 // the bars up to date with the rows; nothing for a row out of range. Window thread only;

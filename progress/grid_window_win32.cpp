@@ -1,4 +1,4 @@
-// The "DATAGRID" window: its class, its creation inside a parent, its life (size, timer, destroy)
+// The "DATAGRID" window: its class, its creation inside a parent, its life (size, destroy)
 // and the window procedure, which only dispatches each message to the handler of its own.
 #include "progress/grid_win32.h"
 
@@ -10,9 +10,6 @@
 #include "progress/grid_window_calls_win32.h"
 
 namespace {
-
-// Repaints asked for from other threads wait at most this long for the window thread.
-enum { kRefreshTimer = 1, kRefreshMilliseconds = 40 };
 
 const wchar_t kGridClass[] = L"DATAGRID";
 
@@ -56,17 +53,7 @@ void OnGridSize(HWND window) {
   OnGridPaint(window);
 }
 
-void OnGridDestroy(HWND window) {
-  KillTimer(window, kRefreshTimer);
-  UnregisterGrid(window);
-}
-
-// Carries out the refreshes that other threads only recorded.
-void OnGridTimer(HWND window) {
-  if (!TakeGridChanged(window)) return;
-  UpdateGridScrollBars(window);
-  RepaintGrid(window, true);
-}
+void OnGridDestroy(HWND window) { UnregisterGrid(window); }
 
 }  // namespace
 
@@ -98,11 +85,10 @@ int CreateGrid(HWND parent, int left, int top, int right, int bottom) {
   ShowScrollBar(window, SB_BOTH, FALSE);
   RegisterGrid(window, parent);
   CreateGridResources(parent, window);
-  // A full registry leaves the window without a record: no surface, columns or timer.
+  // A full registry leaves the window without a record: no surface or columns.
   if (IsRegistered(window)) {
     RebuildGridSurface(window);
     CreateGridColumns(window, 7);
-    SetTimer(window, kRefreshTimer, kRefreshMilliseconds, nullptr);
   }
   return 1;
 }
@@ -120,10 +106,6 @@ LRESULT CALLBACK GridWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_DESTROY:
       OnGridDestroy(window);
-      return 0;
-    case WM_TIMER:
-      if (wParam != kRefreshTimer) break;
-      OnGridTimer(window);
       return 0;
     case WM_PAINT:
       OnGridPaint(window);

@@ -6,19 +6,17 @@ ProgressTally::ProgressTally(int rows, int registerCount)
     : rows_(rows > 0 ? rows : 0),
       registerCount_(registerCount > 0 ? registerCount : 0),
       sent_(new (std::nothrow) std::atomic<int>[static_cast<size_t>(rows_)]),
-      ends_(new (std::nothrow) std::atomic<RowEnd>[static_cast<size_t>(rows_)]),
-      taken_(new (std::nothrow) int[static_cast<size_t>(rows_)]) {
-  // Without memory the line counts nothing rather than the window failing.
-  if (!sent_ || !ends_ || !taken_) rows_ = 0;
+      results_(new (std::nothrow) std::atomic<int>[static_cast<size_t>(rows_)]),
+      taken_(new (std::nothrow) int[static_cast<size_t>(rows_)]),
+      outcomeTaken_(new (std::nothrow) bool[static_cast<size_t>(rows_)]) {
+  // Without memory the tally holds no row, and the reports go straight on to the rows.
+  if (!sent_ || !results_ || !taken_ || !outcomeTaken_) rows_ = 0;
   for (int r = 0; r < rows_; ++r) {
     sent_[r].store(0, std::memory_order_relaxed);
-    ends_[r].store(RowEnd::kRunning, std::memory_order_relaxed);
+    results_[r].store(0, std::memory_order_relaxed);
     taken_[r] = 0;
+    outcomeTaken_[r] = false;
   }
-}
-
-int ProgressTally::SentOf(int row) const {
-  return Holds(row) ? sent_[row].load(std::memory_order_relaxed) : 0;
 }
 
 bool ProgressTally::TakeSentChange(int row, int& sent) {
@@ -29,12 +27,22 @@ bool ProgressTally::TakeSentChange(int row, int& sent) {
   return true;
 }
 
-void ProgressTally::Sent(int row, int sentCount) {
-  if (row >= 0 && row < rows_) sent_[row].store(sentCount, std::memory_order_relaxed);
+bool ProgressTally::TakeOutcome(int row, SendResult& result) {
+  if (!Holds(row) || outcomeTaken_[row]) return false;
+  // Acquired, so that the worker's last count is seen with it.
+  int ended = results_[row].load(std::memory_order_acquire);
+  if (ended == 0) return false;
+  outcomeTaken_[row] = true;
+  result = static_cast<SendResult>(ended);
+  return true;
 }
 
-void ProgressTally::Ended(int row, RowEnd end) {
-  if (row >= 0 && row < rows_) ends_[row].store(end, std::memory_order_relaxed);
+void ProgressTally::Sent(int row, int sentCount) {
+  if (Holds(row)) sent_[row].store(sentCount, std::memory_order_relaxed);
+}
+
+void ProgressTally::Ended(int row, SendResult result) {
+  if (Holds(row)) results_[row].store(result, std::memory_order_release);
 }
 
 ProgressCounts ProgressTally::Read() const {
@@ -43,18 +51,19 @@ ProgressCounts ProgressTally::Read() const {
   counts.total = static_cast<long long>(rows_) * registerCount_;
   for (int r = 0; r < rows_; ++r) {
     counts.sent += sent_[r].load(std::memory_order_relaxed);
-    RowEnd end = ends_[r].load(std::memory_order_relaxed);
-    if (end == RowEnd::kRunning) continue;
+    int end = results_[r].load(std::memory_order_relaxed);
+    if (end == 0) continue;
     ++counts.finished;
-    if (end != RowEnd::kOk) ++counts.failed;
-    if (end == RowEnd::kFailed) ++counts.red;
+    if (end != kSendOk) ++counts.failed;
+    // Every failure but a missing link library turns its row red.
+    if (end != kSendOk && end != kSendNoLink) ++counts.red;
   }
   return counts;
 }
 
 bool ProgressTally::Failed(int row) const {
-  RowEnd end = ends_[row].load(std::memory_order_relaxed);
-  return end == RowEnd::kFailed || end == RowEnd::kNoLink;
+  int end = results_[row].load(std::memory_order_relaxed);
+  return end != 0 && end != kSendOk;
 }
 
 int ProgressTally::FirstFailedRow() const {
@@ -78,13 +87,11 @@ void TallyingSink::ShowSent(int row, int sentCount, int registerCount) {
 }
 
 void TallyingSink::ShowOutcome(int row, SendResult result) {
-  RowEnd end = RowEnd::kFailed;
-  if (result == kSendOk) end = RowEnd::kOk;
-  if (result == kSendNoLink) end = RowEnd::kNoLink;
-  // A row that reads as ended shows its final count too.
-  if (tally_.Holds(row)) shown_.ShowSent(row, tally_.SentOf(row), tally_.RegisterCount());
-  tally_.Ended(row, end);
-  shown_.ShowOutcome(row, result);
+  if (!tally_.Holds(row)) {
+    shown_.ShowOutcome(row, result);
+    return;
+  }
+  tally_.Ended(row, result);
 }
 
 WideString FillNumbers(const WideChar* pattern, const long long* values, int count) {

@@ -1,17 +1,14 @@
-// The counts behind the progress window's summary line: how many scales have finished and
-// failed, how many rows are red, how many registers went out. Every worker reports into its own
-// row's slots without a lock; the window thread adds them up when it shows the line.
+// What the workers of a batch report to its progress window: each row's sent count and outcome,
+// and the counts behind the summary line (scales finished and failed, red rows, registers sent).
+// Every worker reports into its own row's slots without a lock; the window thread takes the
+// changes into the rows and adds the slots up when it shows the line.
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include "core/progress_sink.h"
 #include "core/wide_text.h"
-
-// How a row ended, as far as the summary is concerned.
-enum class RowEnd : std::uint8_t { kRunning, kOk, kFailed, kNoLink };
 
 struct ProgressCounts {
   int scales = 0;
@@ -28,17 +25,18 @@ class ProgressTally {
   // counts none.
   ProgressTally(int rows, int registerCount);
 
-  // Reports of a row's own worker; rows out of range are ignored.
+  // Reports of a row's own worker; rows out of range are ignored. A row ends once, after its
+  // last count.
   void Sent(int row, int sentCount);
-  void Ended(int row, RowEnd end);
+  void Ended(int row, SendResult result);
 
   bool Holds(int row) const { return row >= 0 && row < rows_; }
-  int RegisterCount() const { return registerCount_; }
-  // The row's latest count (0 for a row it does not hold).
-  int SentOf(int row) const;
   // For the one thread that shows the counts: true, with the row's latest count, when it differs
   // from the count this last gave for the row (0 at first).
   bool TakeSentChange(int row, int& sent);
+  // For the same thread: true once, with the row's outcome, after the row has ended. A count
+  // taken after it is the row's final count.
+  bool TakeOutcome(int row, SendResult& result);
 
   ProgressCounts Read() const;
   // The first and the last row that ended without success, or -1.
@@ -51,14 +49,13 @@ class ProgressTally {
   int rows_;
   int registerCount_;
   std::unique_ptr<std::atomic<int>[]> sent_;
-  std::unique_ptr<std::atomic<RowEnd>[]> ends_;
-  std::unique_ptr<int[]> taken_;  // the showing thread's own
+  std::unique_ptr<std::atomic<int>[]> results_;  // a SendResult once ended, 0 while running
+  std::unique_ptr<int[]> taken_;                 // the showing thread's own
+  std::unique_ptr<bool[]> outcomeTaken_;         // the showing thread's own
 };
 
-// Counts every report in a tally. Outcomes go on to another sink at once, each after its row's
-// last count; the counts in between are left in the tally for the window to show at its own
-// pace, so that no worker reaches into the grid for every register. Rows the tally does not
-// hold go straight on.
+// Counts every report in a tally, for the window to show at its own pace: no worker reaches
+// into the grid. Reports of rows the tally does not hold go straight on to `shown`.
 class TallyingSink : public ProgressSink {
  public:
   TallyingSink(ProgressSink& shown, ProgressTally& tally) : shown_(shown), tally_(tally) {}

@@ -4,9 +4,12 @@
 #include <new>
 #include "core/messages_win32.h"
 #include "progress/grid_win32.h"
+#include "progress/grid_layout_win32.h"
+#include "progress/progress_rows.h"
 #include "progress/progress_rows_win32.h"
 #include "progress/progress_summary_win32.h"
 #include "progress/progress_tally.h"
+#include "progress/progress_window_shape.h"
 #include "resources/resource_ids.h"
 
 std::atomic<bool> windowRunning{false};
@@ -18,8 +21,8 @@ static_assert(sizeof(windowRunning) == 1, "windowRunning is one byte");
 // window is made. `ready` is signalled once the thread has created its window and its rows
 // (`window` then names the window) or has failed to; only this window is ever closed by this
 // batch, never an older one that progressWindow may still name. The batch's sends report into
-// the tally (`sink`), from which the window thread writes the counts into the rows and the
-// summary line; outcomes go on to the rows at once.
+// the tally (`sink`) from the start, while the window is still being made; the window's tick
+// writes what they counted into the rows and the summary line.
 struct ProgressWindowStart {
   ProgressWindowStart(const _Scale* scales, int scaleCount, int registerCount, ProgressSink* rows)
       : scales(scales),
@@ -42,84 +45,90 @@ struct ProgressWindowStart {
 
 namespace {
 
-// Sent by the batch once every send has ended.
+// Sent by the batch once every send has ended, when the window stays open after it.
 const UINT kBatchEnded = WM_APP + 1;
-// The counts reach the rows and the summary line at the pace of the grid's own repaints.
+// The window's one timer: each tick writes what the workers counted into the rows and the
+// summary line, and repaints the grid once when anything in it changed.
 enum { kProgressTimer = 1, kProgressMilliseconds = 40 };
-
-const int kRowsShownWhole = 30;
-const int kMargin = 5;
-const int kSummaryHeight = 20;  // the line under the grid
 
 wchar_t windowClassName[100];
 wchar_t windowTitle[100];
 
-// The window is as wide as the columns, their grid's edges and, when the rows do not all show,
-// the vertical bar need; as high as the rows that show whole and the summary line.
-SIZE ProgressWindowSize(int scaleCount) {
-  int bar = scaleCount > kRowsShownWhole ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  int gridEdges = 2 * GetSystemMetrics(SM_CXEDGE);
-  RECT client = {0, 0, 2 * kMargin + gridEdges + ProgressColumnsWidth() + bar, 0};
-  AdjustWindowRectEx(&client, WS_OVERLAPPEDWINDOW, FALSE, 0);
-  int rows = scaleCount <= kRowsShownWhole ? 18 * scaleCount + 70 : 610;
-  return {client.right - client.left, rows + kSummaryHeight + kMargin};
+SIZE OuterSize(int scaleCount) {
+  ProgressWindowSize size = ProgressWindowSizeFor(
+      scaleCount, ProgressColumnsWidth(),
+      {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CXEDGE)});
+  RECT frame = {0, 0, size.clientWidth, 0};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  return {frame.right - frame.left, size.height};
 }
 
 ProgressWindowStart* StartOf(HWND window) {
   return reinterpret_cast<ProgressWindowStart*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-// The grid fills the client area above the summary line, which keeps to the bottom.
-RECT SummaryPlace(HWND window) {
+RECT ClientOf(HWND window) {
   RECT client;
   GetClientRect(window, &client);
-  return {kMargin, client.bottom - kMargin - kSummaryHeight, client.right - kMargin,
-          client.bottom - kMargin};
+  return client;
+}
+
+RECT SummaryPlace(HWND window) {
+  RECT client = ClientOf(window);
+  return AsRect(SummaryLinePlace(client.right, client.bottom));
 }
 
 void BuildWindow(HWND window, ProgressWindowStart* start) {
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(start));
-  RECT line = SummaryPlace(window);
-  CreateGrid(window, kMargin, kMargin, line.right, line.top - kMargin);
+  RECT client = ClientOf(window);
+  GridRect grid = ProgressGridPlace(client.right, client.bottom);
+  // The grid's scroll bars and first paint follow at the window's first WM_SIZE.
+  CreateGrid(window, grid.left, grid.top, grid.right, grid.bottom);
   start->grid = GridWindow();
   AddProgressColumns();
   LOGFONTW font = {};
   GetHeaderFont(font);
   font.lfWeight = FW_BOLD;
   SetHeaderFont(font);
-  RefreshGrid();
   start->summary.Create(window, font);
-  start->summary.Place(line);
+  start->summary.Place(SummaryPlace(window));
   SetTimer(window, kProgressTimer, kProgressMilliseconds, nullptr);
 }
 
-// The workers only count what they send (TallyingSink): the counts are written into the rows
-// here, so that no worker takes the grid's lock for every register.
-void ShowSentCounts(ProgressWindowStart* start) {
+// Writes what the workers counted since the last call into the rows: each changed count, and
+// each outcome with its row's final count. True when a row changed.
+bool WriteCountedProgress(ProgressWindowStart* start) {
   bool changed = false;
   for (int r = 0; r < start->scaleCount; ++r) {
-    // Until the count stays put: a worker that ends meanwhile writes its final count itself,
-    // and a count read before that must not be written after it.
+    SendResult result;
+    // The outcome before the count, so that the count of an ended row is its last.
+    bool ended = start->tally.TakeOutcome(r, result);
     int sent;
-    while (start->tally.TakeSentChange(r, sent)) {
+    if (start->tally.TakeSentChange(r, sent)) {
       ShowSentText(r, sent, start->registerCount);
       changed = true;
     }
+    if (ended) {
+      ShowOutcomeText(r, result);
+      changed = true;
+    }
   }
-  if (changed) RefreshGrid();
+  return changed;
 }
 
-void ShowProgress(ProgressWindowStart* start) {
-  ShowSentCounts(start);
+// The tick: the counts into the rows and the summary line, and one repaint of the grid for them
+// and for whatever other senders wrote into it.
+void ShowChanges(ProgressWindowStart* start) {
+  if (WriteCountedProgress(start)) MarkGridChanged(start->grid);
+  if (start->grid) ShowMarkedChanges(start->grid);
   start->summary.Show(start->tally);
 }
 
 // The last counts, and the failed rows brought into view: a failure below the first screenful
 // must not leave the window looking all green. Every failed row shows when they fit, else the
 // first one does.
-void OnBatchEnded(HWND window, ProgressWindowStart* start) {
-  KillTimer(window, kProgressTimer);
-  ShowProgress(start);
+void OnBatchEnded(ProgressWindowStart* start) {
+  ShowChanges(start);
   if (!start->grid) return;
   ScrollRowIntoView(start->grid, start->tally.LastFailedRow());
   ScrollRowIntoView(start->grid, start->tally.FirstFailedRow());
@@ -143,10 +152,10 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
       return 0;
     case WM_TIMER:
       if (wParam != kProgressTimer || !start) break;
-      ShowProgress(start);
+      ShowChanges(start);
       return 0;
     case kBatchEnded:
-      if (start) OnBatchEnded(window, start);
+      if (start) OnBatchEnded(start);
       return 0;
     case WM_DESTROY:
       KillTimer(window, kProgressTimer);
@@ -172,7 +181,7 @@ void RegisterProgressClass(HMODULE module) {
 }
 
 HWND CreateProgressWindow(HMODULE module, ProgressWindowStart* start) {
-  SIZE size = ProgressWindowSize(start->scaleCount);
+  SIZE size = OuterSize(start->scaleCount);
   RECT desktop;
   GetWindowRect(GetDesktopWindow(), &desktop);
   int x = desktop.right / 2 - size.cx / 2;
@@ -202,10 +211,10 @@ DWORD WINAPI ProgressWindowThread(LPVOID parameter) {
   }
   start->window = window;
   for (int i = 0; i < start->scaleCount; ++i) AddScaleRow(start->scales[i], start->registerCount);
+  // With what the workers counted while the rows were made.
+  WriteCountedProgress(start);
   RefreshGrid();
   start->summary.Show(start->tally);
-  // Every row exists before the batch starts its workers, so no outcome is written into a row
-  // that is not there yet.
   SetEvent(start->ready);
 
   MSG msg;
@@ -237,16 +246,17 @@ void WaitForProgressRows(ProgressWindowStart* start) {
   WaitForMultipleObjects(2, either, FALSE, INFINITE);
 }
 
-// When the window is still open, closes it after `closeSeconds` (returning early if the user
-// closes it first) or, with -1, waits until the user closes it; then waits for the thread to end
-// and releases the handles.
+// When the window is still open, closes it at once with 0, after `closeSeconds` (returning
+// early if the user closes it first) or, with -1, when the user closes it, showing the batch's
+// end meanwhile; then waits for the thread to end and releases the handles.
 void FinishProgressWindow(ProgressWindowStart* start, int closeSeconds) {
   WaitForProgressRows(start);
-  if (windowRunning.load() && start->window) PostMessageW(start->window, kBatchEnded, 0, 0);
-  if (windowRunning.load() && start->window && closeSeconds != -1) {
+  if (windowRunning.load() && start->window) {
+    // A window closed at once is not given a last paint that nobody would see.
+    if (closeSeconds != 0) PostMessageW(start->window, kBatchEnded, 0, 0);
     // The user may close the window during the pause; then nothing is left to close.
     DWORD ms = static_cast<DWORD>(closeSeconds) * 1000u;
-    if (WaitForSingleObject(start->thread, ms) == WAIT_TIMEOUT)
+    if (closeSeconds != -1 && WaitForSingleObject(start->thread, ms) == WAIT_TIMEOUT)
       SendMessageW(start->window, WM_DESTROY, 0, 0);
   }
   WaitForSingleObject(start->thread, INFINITE);
@@ -278,5 +288,7 @@ ProgressWindowGuard::~ProgressWindowGuard() {
 ProgressSink* ProgressWindowGuard::Sink() { return start_ ? &start_->sink : rows_; }
 
 void ProgressWindowGuard::WaitForRows() {
-  if (start_) WaitForProgressRows(start_.get());
+  // Only sends that write into the rows themselves need them first: those of a batch whose
+  // tally got no memory and so holds no row.
+  if (start_ && !start_->tally.Holds(0)) WaitForProgressRows(start_.get());
 }

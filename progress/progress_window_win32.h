@@ -18,8 +18,8 @@ extern HWND progressWindow;
 
 // The batch's window from its start to its end, on every path out of the batch. Shows the window
 // only when `show` and no window is open yet. The sends report through Sink(): to `rows`, or,
-// while a window is shown, into its tally, which the window shows in the rows and its summary
-// line.
+// while a window is shown, into its tally, which the window's tick shows in the rows and its
+// summary line.
 class ProgressWindowGuard {
  public:
   ProgressWindowGuard(bool show, const _Scale* scales, int scaleCount, int registerCount,
@@ -29,7 +29,8 @@ class ProgressWindowGuard {
   ProgressWindowGuard(const ProgressWindowGuard&) = delete;
   ProgressWindowGuard& operator=(const ProgressWindowGuard&) = delete;
 
-  // Waits until the window's rows exist (at once without a window).
+  // Waits until the window's rows exist when Sink() writes into them directly; returns at once
+  // when it counts into the tally, which the window takes in whenever its rows are made.
   void WaitForRows();
   void SetCloseSeconds(int seconds) { closeSeconds_ = seconds; }
   ProgressSink* Sink();

@@ -22,6 +22,11 @@ void SetNonBlocking(SOCKET s) {
 
 bool WouldBlock() { return WSAGetLastError() == WSAEWOULDBLOCK; }
 
+// A program the simulator starts must not hold its ports open after it has stopped.
+void NotInherited(SOCKET s) {
+  SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
+}
+
 }  // namespace
 
 NetSocket NetListen(const std::string& ip, int port, std::string* error) {
@@ -37,6 +42,7 @@ NetSocket NetListen(const std::string& ip, int port, std::string* error) {
     *error = "socket: error " + std::to_string(WSAGetLastError());
     return kNoSocket;
   }
+  NotInherited(s);
   // Under Wine this is the host's rule: without it a port stays refused a minute after use.
   BOOL on = TRUE;
   setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on);
@@ -59,6 +65,7 @@ int NetLocalPort(NetSocket s) {
 NetSocket NetAccept(NetSocket listener) {
   SOCKET s = accept(Raw(listener), nullptr, nullptr);
   if (s == INVALID_SOCKET) return kNoSocket;
+  NotInherited(s);
   SetNonBlocking(s);
   BOOL on = TRUE;
   setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);

@@ -1,6 +1,7 @@
 // brontelix: the command-line host of Brontelix.dll, for scripts and scheduled tasks.
 // `brontelix send` runs the file-driven batch, `check` reads its files as the batch will and says
-// what is wrong with them, `encode` prints the registers the batch would build.
+// what is wrong with them, `encode` prints the registers the batch would build, `ping` whether
+// every scale answers.
 #include <windows.h>
 
 #include <string>
@@ -12,9 +13,11 @@
 #include "tools/command_line.h"
 #include "tools/console_win32.h"
 #include "tools/data_send_binding_win32.h"
+#include "tools/folder_lock_win32.h"
 #include "tools/help_text.h"
 #include "tools/ledger_commands_win32.h"
 #include "tools/ledger_send_win32.h"
+#include "tools/ping_win32.h"
 #include "tools/register_fields.h"
 #include "tools/send_outcome.h"
 #include "tools/send_report_win32.h"
@@ -76,6 +79,16 @@ std::string ReadResultsFile() {
   return bytes;
 }
 
+// Whether the results file is a file that opens for writing, as DataSend opens it.
+bool ResultsFileWritable() {
+  HANDLE file = CreateFileW(L".\\brontelixResults.txt", GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
 // A report with no scales, so that a report of an earlier run never reads as this one's.
 void ReportNothingSent(const std::wstring& report) {
   if (!report.empty()) WriteReportFile(report, {});
@@ -87,6 +100,20 @@ int Send(const Command& command) {
   const std::wstring toolFolder = ToolFolder();
   const std::wstring report = command.report.empty() ? L"" : FullPath(command.report);
   if (!EnterFolder(command.dir)) return kExitNothingSent;
+  // Held to the end of the run: check, send and the results read back are this run's alone.
+  FolderLock lock;
+  const FolderLock::Outcome locked = lock.Take(L"", !command.noWait, [] {
+    WriteErrorLine(L"another run holds this folder (brontelix.lock): waiting for it to end");
+  });
+  if (locked == FolderLock::kBusy) {
+    WriteErrorLine(L"nothing sent: another run holds this folder (brontelix.lock), and --no-wait"
+                   L" was given");
+    ReportNothingSent(report);
+    return kExitNothingSent;
+  }
+  if (locked == FolderLock::kUnavailable)
+    WriteErrorLine(L"cannot create brontelix.lock in this folder: sending without the folder lock,"
+                   L" so another run on it at the same time is not kept out");
   const FolderCheck check = CheckFolder();
   WriteProblems(STD_ERROR_HANDLE, check.problems);
   if (check.problems.Errors() > 0 && !command.force) {
@@ -108,7 +135,8 @@ int Send(const Command& command) {
     ReportNothingSent(report);
     return kExitNothingSent;
   }
-  const SendSetup setup = ReadSendSetup();
+  SendSetup setup = ReadSendSetup();
+  setup.itemsChecked = check.items;
   std::vector<ScaleReportRow> rows;
   // Copied before the library goes.
   const std::string result = command.changes ? ledger.SendChanges(binding, &rows) : binding.dataSend();
@@ -124,6 +152,12 @@ int Send(const Command& command) {
   if (!report.empty() && !WriteReportFile(report, rows) && sent) exitCode = kExitResultsUnread;
   if (!ledger.Finish(result, rows) && sent) exitCode = kExitResultsUnread;
   if (ResultsFileHolds(ReadResultsFile(), result)) return exitCode;
+  if (ResultsFileWritable()) {
+    // DataSend could write it, so another program wrote it after this run.
+    WriteErrorLine(L"brontelixResults.txt no longer holds this run's result text: another program"
+                   L" wrote it after this run");
+    return exitCode;
+  }
   WriteErrorLine(L"brontelixResults.txt does not hold the result text (the folder is not writable,"
                  L" or a folder has that name): a host reading it sees an older result");
   return sent ? kExitResultsUnread : exitCode;
@@ -144,6 +178,8 @@ int wmain(int argc, wchar_t** argv) {
       return Check(command);
     case CommandKind::Encode:
       return Encode(command);
+    case CommandKind::Ping:
+      return PingScales(command.dir, command.report);
     case CommandKind::Holds:
       return LedgerHolds(command);
     case CommandKind::History:

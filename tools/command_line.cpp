@@ -72,9 +72,14 @@ Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
       c.quiet = true;
       continue;
     }
+    if (kind == CommandKind::Send && arg == L"--no-wait") {
+      c.noWait = true;
+      continue;
+    }
     std::wstring value;
     bool missing = false;
-    if (kind == CommandKind::Send && ValueOption(args, &i, L"--report", &value, &missing)) {
+    if ((kind == CommandKind::Send || kind == CommandKind::Ping) &&
+        ValueOption(args, &i, L"--report", &value, &missing)) {
       if (missing || value.empty()) return Mistake(L"--report wants a file");
       if (!c.report.empty()) return Mistake(L"--report given twice");
       c.report = value;
@@ -135,6 +140,7 @@ Command ParseCommandLine(const std::vector<std::wstring>& args) {
   if (args[0] == L"send") return ParseCommand(CommandKind::Send, args);
   if (args[0] == L"check") return ParseCommand(CommandKind::Check, args);
   if (args[0] == L"encode") return ParseCommand(CommandKind::Encode, args);
+  if (args[0] == L"ping") return ParseCommand(CommandKind::Ping, args);
   if (args[0] == L"holds") return ParseCommand(CommandKind::Holds, args);
   if (args[0] == L"history") return ParseCommand(CommandKind::History, args);
   return Mistake(L"unknown command '" + args[0] + L"'");

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { Help, Send, Check, Encode, Holds, History, Mistake };
+enum class CommandKind { Help, Send, Check, Encode, Ping, Holds, History, Mistake };
 
 // The layout `brontelix encode` builds: the one of this system's code page unless asked.
 enum class LayoutChoice { CodePage, AG, L2 };
 
 struct Command {
   CommandKind kind = CommandKind::Mistake;
-  std::wstring dir;      // Send, Check, Encode: the folder of the files; empty for the current one
+  std::wstring dir;      // Send, Check, Encode, Ping: the folder of the files; empty for the current one
   bool force = false;    // Send: sends although the check found errors
-  std::wstring report;   // Send: the file for the per-scale CSV report; empty for none
+  std::wstring report;   // Send, Ping: the file for the per-scale CSV report; empty for none
   bool quiet = false;    // Send: prints the result text alone
+  bool noWait = false;   // Send: exits at once when another run holds the folder
   LayoutChoice layout = LayoutChoice::CodePage;  // Encode
   bool fields = false;   // Encode: field by field instead of the 130 characters
   bool changes = false;  // Send: only what the ledger says each scale lacks

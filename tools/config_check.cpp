@@ -1,5 +1,6 @@
 #include "tools/config_check.h"
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,34 @@ bool IsNumberText(const Text& text) {
   return true;
 }
 
+// An address that is written right but that no scale can have, or that readers differ on; empty
+// when there is nothing to say.
+std::string AddressTrouble(const Text& text) {
+  int octets[4] = {};
+  std::size_t at = 0;
+  bool leadingZero = false;
+  for (int part = 0; part < 4; ++part) {
+    const std::size_t begin = at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+      octets[part] = octets[part] * 10 + (text[at] - '0');
+    if (at - begin > 1 && text[begin] == '0') leadingZero = true;
+    ++at;  // the dot
+  }
+  if (leadingZero)
+    return "has a number with a leading zero: some address readers take it as octal (010 as 8),"
+           " others as decimal (010 as 10), so it may not be the scale meant; write it without"
+           " the zero";
+  if (octets[0] == 0)
+    return "is no address a scale can have (0.x.x.x stands for this computer or for any"
+           " address)";
+  if (octets[0] == 255 && octets[1] == 255 && octets[2] == 255 && octets[3] == 255)
+    return "is the broadcast address, which no scale can have";
+  if (octets[0] >= 224 && octets[0] <= 239)
+    return "is a multicast address, which no scale can have";
+  if (octets[0] >= 240) return "is a reserved address, which no scale can have";
+  return std::string();
+}
+
 bool IsDottedIpv4(const Text& text) {
   int parts = 0;
   std::size_t at = 0;
@@ -98,6 +127,11 @@ enum { kMaster, kIp, kTx, kRx, kModel, kDisplay, kSections, kGroup, kLogs, kKeyC
 
 void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problems* problems,
                  int* scales) {
+  CheckConfig(profile, texts, problems, scales, nullptr);
+}
+
+void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problems* problems,
+                 int* scales, std::vector<ScaleStamp>* stamps) {
   *scales = 0;
   const WideChar config[] = BX_W("config");
   const Key count = ReadKey(texts, config, BX_W("scales"));
@@ -115,6 +149,11 @@ void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problem
     problems->Error(countWhere, "configures no scales");
   }
   *scales = built.scaleCount;
+  // The window keys are read as numbers too: a word reads as 0.
+  const Key showWindow = ReadKey(texts, config, BX_W("showWindow"));
+  const Key closeTime = ReadKey(texts, config, BX_W("closeTime"));
+  CheckNumberKey(config, BX_W("showWindow"), showWindow, built.showWindow, INT_MIN, INT_MAX, problems);
+  CheckNumberKey(config, BX_W("closeTime"), closeTime, built.closeTime, INT_MIN, INT_MAX, problems);
 
   char failures[kResultTextSize] = {};
   int unnamed = 0;
@@ -130,6 +169,7 @@ void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problem
       CheckSemicolon(Where(section, kScaleKeys[k]), keys[k], problems);
     }
     const _Scale& scale = built.scales[n - 1];
+    if (stamps) stamps->push_back({Utf8(section), scale.MasterAddress, scale.Group});
     if (!any) {
       problems->Error(Where(section, nullptr),
                       "the section is missing: this scale has no address, cannot be reached, and"
@@ -144,6 +184,8 @@ void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problem
     } else if (!IsDottedIpv4(address)) {
       problems->Error(Where(section, BX_W("IpAddress")),
                       Quoted(address) + " is not a dotted IPv4 address such as 192.168.1.20");
+    } else if (!AddressTrouble(address).empty()) {
+      problems->Error(Where(section, BX_W("IpAddress")), Quoted(address) + " " + AddressTrouble(address));
     }
     CheckNumberKey(section, BX_W("MasterAddress"), keys[kMaster], scale.MasterAddress, 0, 99, problems);
     CheckNumberKey(section, BX_W("Group"), keys[kGroup], scale.Group, 0, 99, problems);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "files/profile_source.h"
+#include <vector>
 #include "tools/problems.h"
+#include "tools/scale_stamp.h"
 
 extern const char kConfigFileName[];
 
@@ -21,3 +23,6 @@ struct ConfigTexts {
 // scales DataSend would send to.
 void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problems* problems,
                  int* scales);
+// The same; `stamps`, when given, gets the master address and group of every scale.
+void CheckConfig(const ProfileSource& profile, const ConfigTexts& texts, Problems* problems,
+                 int* scales, std::vector<ScaleStamp>* stamps);

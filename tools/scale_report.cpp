@@ -85,3 +85,7 @@ ResultTextCoverage CoverageOfResultText(const std::string& resultText,
   }
   return coverage;
 }
+
+std::string ReportSeconds(int milliseconds) { return Seconds(milliseconds); }
+std::string ReportPadded(const std::string& text, std::size_t width) { return Padded(text, width); }
+std::string ReportCsvField(const std::string& text) { return CsvField(text); }

@@ -35,3 +35,9 @@ struct ResultTextCoverage {
 };
 ResultTextCoverage CoverageOfResultText(const std::string& resultText,
                                         const std::vector<ScaleReportRow>& rows);
+
+// The pieces of both reports, for the other reports of the tool: seconds with three decimals and
+// a full stop, a text padded to `width`, a CSV field quoted only when it must be.
+std::string ReportSeconds(int milliseconds);
+std::string ReportPadded(const std::string& text, std::size_t width);
+std::string ReportCsvField(const std::string& text);

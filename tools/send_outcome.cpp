@@ -1,5 +1,7 @@
 #include "tools/send_outcome.h"
 
+#include "tools/items_check.h"
+
 namespace {
 
 const char kOk[] = "OK";
@@ -25,6 +27,12 @@ std::wstring SendExplanation(const std::string& resultText, const SendSetup& set
   if (!setup.configPresent) return L"nothing sent: there is no brontelixScales.ini";
   if (setup.scaleCount <= 0) return L"nothing sent: brontelixScales.ini configures no scales ([config] scales=N)";
   if (!setup.itemsPresent) return L"nothing sent: there is no brontelixItems.txt";
+  if (setup.itemsReadable && setup.itemsChecked > 0)
+    return L"nothing sent: DataSend could not get the memory for the " +
+           std::to_wstring(setup.itemsChecked) +
+           L" items of brontelixItems.txt (a 32-bit process holds about " +
+           std::to_wstring(kMostItems) + L" at most): split the file and send the parts one after"
+           L" the other";
   return L"nothing sent: brontelixItems.txt holds no items, or another program has it open for writing";
 }
 

@@ -24,6 +24,7 @@ struct SendSetup {
   int scalesWithoutAddress = 0;      // of scale sections 1..scaleCount, those with no IpAddress
   bool itemsPresent = false;         // brontelixItems.txt exists
   bool itemsReadable = false;        // it opens for reading and holds more than its mark
+  int itemsChecked = 0;              // the items the check counted in it
 };
 
 int SendExitCode(const std::string& resultText, const SendSetup& setup);

@@ -52,7 +52,10 @@ void PrintReport(const std::vector<ScaleReportRow>& rows, const std::string& res
 }
 
 bool WriteReportFile(const std::wstring& path, const std::vector<ScaleReportRow>& rows) {
-  const std::string csv = ScaleReportCsv(rows);
+  return WriteReportText(path, ScaleReportCsv(rows));
+}
+
+bool WriteReportText(const std::wstring& path, const std::string& csv) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD written = 0;

@@ -18,5 +18,8 @@ void PrintReport(const std::vector<ScaleReportRow>& rows, const std::string& res
 // error output, when it cannot be written.
 bool WriteReportFile(const std::wstring& path, const std::vector<ScaleReportRow>& rows);
 
+// The same for a report already made: `csv` as it is.
+bool WriteReportText(const std::wstring& path, const std::string& csv);
+
 // `path` made absolute against the current folder, so that a folder change does not move it.
 std::wstring FullPath(const std::wstring& path);

@@ -24,6 +24,8 @@ LinkConnection::~LinkConnection() {
 }
 
 void LinkConnection::Shutdown() {
+  std::lock_guard<std::mutex> lock(socketMutex_);
+  shutDown_ = true;
   if (socket_ != INVALID_SOCKET) shutdown(socket_, SD_BOTH);
 }
 
@@ -87,32 +89,78 @@ int ResultOf(unsigned char kind) {
 
 }  // namespace
 
+namespace {
+
+// A connected, blocking socket to `address` within `timeoutMs`: 1 and `*out` set; 0 refused,
+// -1 no answer in time, -3 no socket.
+int ConnectSocket(const sockaddr_in& address, int timeoutMs, SOCKET* out) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s == INVALID_SOCKET) return -3;
+  // Non-blocking only while connecting, so the connect can be given a deadline.
+  SetBlocking(s, false);
+  int result = 1;
+  if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (WSAGetLastError() != WSAEWOULDBLOCK) {
+      result = 0;
+    } else {
+      bool failed = false;
+      int ready = WaitSocket(s, true, timeoutMs, &failed);
+      if (ready == 0) {
+        result = -1;
+      } else if (ready < 0 || failed) {
+        result = 0;
+      } else {
+        int error = 0;
+        int size = sizeof error;
+        getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
+        if (error != 0) result = 0;
+      }
+    }
+  }
+  if (result != 1) {
+    closesocket(s);
+    return result;
+  }
+  SetBlocking(s, true);
+  SetNoDelay(s);
+  *out = s;
+  return 1;
+}
+
+}  // namespace
+
 int LinkConnect(const char* ip, int port, int timeoutMs, std::shared_ptr<LinkConnection>* out) {
   sockaddr_in address;
   if (!MakeAddress(ip, port, &address)) return -2;
   auto connection = std::make_shared<LinkConnection>(LinkRole::Client);
   if (!connection->winsock_.Ok()) return -3;
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (s == INVALID_SOCKET) return -3;
-  connection->socket_ = s;
-
-  // Non-blocking only while connecting, so the connect can be given a deadline.
-  SetBlocking(s, false);
-  if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    if (WSAGetLastError() != WSAEWOULDBLOCK) return 0;
-    bool failed = false;
-    int ready = WaitSocket(s, true, timeoutMs, &failed);
-    if (ready == 0) return -1;
-    if (ready < 0 || failed) return 0;
-    int error = 0;
-    int size = sizeof error;
-    getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
-    if (error != 0) return 0;
-  }
-  SetBlocking(s, true);
-  SetNoDelay(s);
+  const int r = ConnectSocket(address, timeoutMs, &connection->socket_);
+  if (r != 1) return r;
+  connection->address_ = address;
   *out = std::move(connection);
   return 1;
+}
+
+void LinkConnection::CloseAfterTimeout() {
+  std::lock_guard<std::mutex> lock(socketMutex_);
+  closesocket(socket_);
+  socket_ = INVALID_SOCKET;
+  inbox_.clear();  // a part of the late answer, if any, belongs to the old stream
+  sendTimeout_ = 0;
+  receiveTimeout_ = 0;
+}
+
+bool LinkConnection::Reconnect(int timeoutMs) {
+  if (role_ != LinkRole::Client) return false;
+  SOCKET s = INVALID_SOCKET;
+  if (ConnectSocket(address_, timeoutMs, &s) != 1) return false;
+  std::lock_guard<std::mutex> lock(socketMutex_);
+  if (shutDown_) {  // closed by the caller meanwhile
+    closesocket(s);
+    return false;
+  }
+  socket_ = s;
+  return true;
 }
 
 int LinkAcceptOne(const char* ip, int port, int timeoutMs, std::shared_ptr<LinkConnection>* out) {
@@ -164,7 +212,11 @@ int LinkConnection::TakeAnswer(std::uint16_t sequence, int* result, std::string*
 int LinkConnection::Exchange(unsigned char kind, const void* payload, std::size_t length,
                              int timeoutMs, std::string* answer) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (lost_ || socket_ == INVALID_SOCKET) return -5;
+  if (lost_) return -5;
+  if (socket_ == INVALID_SOCKET && !Reconnect(timeoutMs)) {
+    lost_ = true;
+    return -5;
+  }
   const std::uint16_t sequence = ++sequence_;
   const std::string frame = WireMakeFrame(kind, sequence, payload, length);
   const DWORD allowed = static_cast<DWORD>(timeoutMs);
@@ -205,7 +257,10 @@ int LinkConnection::Exchange(unsigned char kind, const void* payload, std::size_
     }
     if (n == SOCKET_ERROR) {
       int error = WSAGetLastError();
-      if (error == WSAETIMEDOUT) return -1;
+      if (error == WSAETIMEDOUT) {
+        CloseAfterTimeout();
+        return -1;
+      }
       lost_ = true;
       return IsReset(error) ? -3 : -4;
     }

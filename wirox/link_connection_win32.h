@@ -36,13 +36,17 @@ class LinkConnection {
 
   // Sends one request and waits at most `timeoutMs` for its answer. Returns the results of
   // wirox.h (1, 0, -1, -2, -3, -4, -5, -6); on 1 `*answer` holds the answer's payload. After -3,
-  // -4 or -5 the connection is lost and every later exchange gives -5. Calls on one connection
-  // from several threads take turns.
+  // -4 or -5 the connection is lost and every later exchange gives -5. A receive that ends by
+  // its timeout (-1) leaves a socket whose state Windows leaves undefined: it is closed, and the
+  // next exchange of a client connection connects to the same address again first (within
+  // `timeoutMs`; -5 and lost when that fails); of a server connection it gives -5. Calls on one
+  // connection from several threads take turns.
   int Exchange(unsigned char kind, const void* payload, std::size_t length, int timeoutMs,
                std::string* answer);
 
-  // Wakes a thread blocked in Exchange, which then sees the connection lost. The socket itself
-  // is closed only by the destructor, so it can never be reused under a waiting thread.
+  // Wakes a thread blocked in Exchange, which then sees the connection lost; a later exchange
+  // does not connect again. Only an exchange, under socketMutex_, or the destructor closes the
+  // socket, so it is never reused under a waiting thread.
   void Shutdown();
 
  private:
@@ -53,9 +57,17 @@ class LinkConnection {
   // 0 when more bytes are needed, -1 when the bytes are not frames.
   int TakeAnswer(std::uint16_t sequence, int* result, std::string* answer);
 
+  // After a receive timed out: the socket closed, what it held forgotten.
+  void CloseAfterTimeout();
+  // A new socket to the address of the first connect; false when it cannot be had in time.
+  bool Reconnect(int timeoutMs);
+
   WinsockUse winsock_;
   LinkRole role_;
-  SOCKET socket_ = INVALID_SOCKET;
+  SOCKET socket_ = INVALID_SOCKET;  // INVALID_SOCKET after a receive timed out
+  sockaddr_in address_{};           // a client's peer, for connecting again
+  std::mutex socketMutex_;          // socket_ changes and Shutdown
+  bool shutDown_ = false;
   std::mutex mutex_;       // one exchange at a time
   std::uint16_t sequence_ = 0;
   std::string inbox_;      // received bytes not yet taken as answers

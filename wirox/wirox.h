@@ -13,7 +13,10 @@
  * Results of the calls that talk to a scale (SendRegisterEx2, ReadRegisterEx2)
  *    1  the scale accepted the register (Read: and sent it back)
  *    0  the scale refused this attempt (a later attempt may succeed)
- *   -1  no answer within k seconds; the connection stays open and a late answer is discarded
+ *   -1  no answer within k seconds. The connection is closed (Windows leaves a socket whose
+ *       receive timed out in an undefined state) but its handle stays valid: the next call on a
+ *       ClientConnectEx2 handle connects to the same address again first, within k seconds, and
+ *       gives -5 when that fails; on a ServerConnectEx2 handle it gives -5
  *   -2  the request is malformed: bad arguments, or the scale answered Malformed
  *   -3  the connection was reset, or the scale's bytes broke the framing; it is closed here
  *   -4  the scale closed the connection while the answer was awaited; it is closed here (a

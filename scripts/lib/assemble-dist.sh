@@ -16,14 +16,20 @@ name=Brontelix-$version
 folder=$out/$name
 
 rm -rf "$folder" "$out/$name.zip"
-mkdir -p "$folder/include" "$folder/lib" "$folder/bindings/pascal/sample" "$folder/bindings/csharp"
+mkdir -p "$folder/include" "$folder/lib" "$folder/bindings/pascal/sample" "$folder/bindings/csharp" \
+         "$folder/samples"
 # brontelix.exe and the host's own programs find wirox.dll beside them, so it ships beside both.
-cp "$bin/Brontelix.dll" "$bin/wirox.dll" "$bin/brontelix.exe" "$folder/"
+cp "$bin/Brontelix.dll" "$bin/wirox.dll" "$bin/brontelix.exe" "$bin/scalesim.exe" "$folder/"
+cp "$root"/samples/brontelixScales.ini "$root"/samples/brontelixItems.txt "$root"/samples/try.cmd \
+   "$folder/samples/"
 cp "$root/include/brontelix.h" "$folder/include/"
 cp "$build/lib/Brontelix.lib" "$build/lib/libBrontelix.dll.a" "$folder/lib/"
 cp "$root"/bindings/pascal/*.pas "$folder/bindings/pascal/"
 cp "$root"/bindings/pascal/sample/*.dpr "$folder/bindings/pascal/sample/"
 cp "$root"/bindings/csharp/*.cs "$folder/bindings/csharp/"
-cp "$root/README.md" "$folder/"
+# The release's own README, whose paths are those of the package; the repository's full manual
+# goes beside it as MANUAL.md.
+cp "$root/release/README.md" "$folder/README.md"
+cp "$root/README.md" "$folder/MANUAL.md"
 (cd "$out" && zip -q -r -X "$name.zip" "$name")
 echo "$out/$name.zip"

@@ -14,6 +14,8 @@
 
 #include "include/brontelix.h"
 #include "progress/grid_win32.h"
+#include "progress/progress_rows.h"
+#include "progress/progress_window_shape.h"
 #include "progress/progress_window_win32.h"
 #include "scalesim/sim_server.h"
 #include "tests/support/sim_start.h"
@@ -53,9 +55,9 @@ std::vector<_Register> Registers(int n) {
 }
 
 // RegistersSend on a thread of its own, as a host would call it while the test looks on.
-class Batch {
+class HostCall {
  public:
-  Batch(Scales& scales, int registerCount, int showWindow, int closeTime)
+  HostCall(Scales& scales, int registerCount, int showWindow, int closeTime)
       : registers_(Registers(registerCount)) {
     start_ = Clock::now();
     thread_ = std::thread([=, &scales] {
@@ -65,7 +67,7 @@ class Batch {
       done_ = true;
     });
   }
-  ~Batch() {
+  ~HostCall() {
     // A failed check must not leave the test waiting for a user who never closes the window.
     while (!done_) {
       if (HWND w = progressWindow) PostMessageW(w, WM_CLOSE, 0, 0);
@@ -96,6 +98,10 @@ HWND ShownWindow() {
   if (!w || !IsWindow(w) || !windowRunning.load()) return nullptr;
   return w;
 }
+
+// How a row shows `result`, from the rows' one table.
+std::wstring StatusOf(SendResult result) { return OutcomeLookOf(result).status; }
+GridColor ColorOf(SendResult result) { return OutcomeLookOf(result).color; }
 
 std::wstring Cell(int column, int row) {
   GridLockGuard guard(GridLock());
@@ -188,23 +194,23 @@ TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
   struct Case {
     int scales;
     bool scrolls;  // more rows than the window shows whole
-  } cases[] = {{1, false}, {30, false}, {31, false}, {40, true}};
+  } cases[] = {{1, false}, {kRowsShownWhole, false}, {kRowsShownWhole + 1, false}, {40, true}};
   int heightOf30 = 0;
   for (const Case& c : cases) {
     std::vector<std::string> ips;
     for (int i = 0; i < c.scales; ++i) ips.push_back("127.0.3." + std::to_string(120 + i) + "0");
     ips[0] = "127.0.3.119.extra";  // longer than 15 characters: the cell shows 15
     Scales scales(ips);
-    Batch batch(scales, 0, 1, -1);  // no registers: no worker touches the rows
+    HostCall batch(scales, 0, 1, -1);  // no registers: no worker touches the rows
     ASSERT_TRUE(WaitFor([&] { return ShownWindow() && RowsShown() == c.scales; }, 10000)) << c.scales;
     HWND window = ShownWindow();
     RECT rect;
     GetWindowRect(window, &rect);
-    if (c.scales == 30) heightOf30 = rect.bottom - rect.top;
-    if (c.scales > 30) {
+    if (c.scales == kRowsShownWhole) heightOf30 = rect.bottom - rect.top;
+    if (c.scales > kRowsShownWhole) {
       EXPECT_EQ(rect.bottom - rect.top, heightOf30) << "no taller from 30 scales on";
     }
-    // The grid's scroll bars follow the rows at its timer's tick.
+    // The grid's scroll bars follow the rows once they are added.
     EXPECT_TRUE(WaitFor([&] { return BarShown(GridWindow(), WS_VSCROLL) == c.scrolls; }, 5000))
         << c.scales;
     EXPECT_TRUE(GridInsideWindow(window)) << c.scales;
@@ -213,9 +219,10 @@ TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
     // than show whole.
     RECT client;
     GetClientRect(GridWindow(), &client);
-    const int columns = 685, bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int columns = ProgressColumnsWidth(), bar = GetSystemMetrics(SM_CXVSCROLL);
     EXPECT_GE(client.right, columns) << c.scales;
-    EXPECT_LE(client.right, columns + (c.scales > 30 && !c.scrolls ? bar : 0)) << c.scales;
+    EXPECT_LE(client.right, columns + (c.scales > kRowsShownWhole && !c.scrolls ? bar : 0))
+        << c.scales;
     EXPECT_EQ(Cell(0, 0), L"07");
     EXPECT_EQ(Cell(1, 0), L"127.0.3.119.ext");
     EXPECT_EQ(Cell(2, 0), L" 3001");
@@ -223,7 +230,7 @@ TEST_F(ProgressWindow, SizeFollowsTheScaleCountAndRowsStartWithTheirTexts) {
     EXPECT_EQ(Cell(4, 0), L"Model-X");
     EXPECT_EQ(Cell(5, 0), L"0 / 0");
     EXPECT_EQ(Cell(6, 0), L" ");
-    EXPECT_EQ(RowColor(0), 0xFFFFFFu);
+    EXPECT_EQ(RowColor(0), kGridWhite);
     wchar_t last[8];
     swprintf(last, 8, L"%02d", c.scales - 1 + 7);
     EXPECT_EQ(Cell(0, c.scales - 1), last);
@@ -238,26 +245,28 @@ TEST_F(ProgressWindow, RowsTurnGreenOrRedWithTheirProgressAndStatus) {
                               "127.0.3.110:3000:reject=2"}),
             "");
   Scales scales({"127.0.3.101", "127.0.3.102", "127.0.3.103", "127.0.3.110"});  // .102 is not listened on
-  Batch batch(scales, 3, 1, -1);
+  HostCall batch(scales, 3, 1, -1);
   ASSERT_TRUE(WaitFor([] { return ShownWindow() != nullptr; }, 10000));
   ASSERT_TRUE(WaitFor([] { return RowsShown() == 4; }, 10000));
   ASSERT_TRUE(WaitFor([] { return AllRowsEnded(4); }, 20000));
-  EXPECT_EQ(Cell(5, 0), L"3 / 3");
-  EXPECT_EQ(Cell(6, 0), L"OK");
-  EXPECT_EQ(RowColor(0), 0x0000FF00u);
-  EXPECT_EQ(Cell(5, 1), L"0 / 3");
-  EXPECT_EQ(Cell(6, 1), L"CONN_ERROR");
-  EXPECT_EQ(RowColor(1), 0x000000FFu);
-  EXPECT_EQ(Cell(5, 2), L"1 / 3");
-  EXPECT_EQ(Cell(6, 2), L"SEND_ERROR");
-  EXPECT_EQ(RowColor(2), 0x000000FFu);
-  EXPECT_EQ(Cell(5, 3), L"2 / 3") << "a rejected register is passed over";
-  EXPECT_EQ(Cell(6, 3), L"OK");
+  struct Row {
+    const wchar_t* sent;
+    SendResult result;
+  };
+  const Row rows[] = {{L"3 / 3", kSendOk},
+                      {L"0 / 3", kSendConnectFailed},
+                      {L"1 / 3", kSendFailed},
+                      {L"2 / 3", kSendOk}};  // a rejected register is passed over
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(Cell(5, r), rows[r].sent) << "row " << r;
+    EXPECT_EQ(Cell(6, r), StatusOf(rows[r].result)) << "row " << r;
+    EXPECT_EQ(RowColor(r), ColorOf(rows[r].result)) << "row " << r;
+  }
   HWND window = ShownWindow();
   ASSERT_NE(window, nullptr);
-  // A timer tick paints what the workers wrote.
-  EXPECT_TRUE(WaitFor([] { return RowOnScreen(0) == RGB(0, 255, 0); }, 5000)) << "row 0 green on screen";
-  EXPECT_TRUE(WaitFor([] { return RowOnScreen(1) == RGB(255, 0, 0); }, 5000)) << "row 1 red on screen";
+  // The window's tick paints what the workers counted.
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(0) == kColorSent; }, 5000)) << "row 0 green on screen";
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(1) == kColorFailed; }, 5000)) << "row 1 red on screen";
   EXPECT_TRUE(Capture::WholeWindow(window).SavePng(ShotPath("progress-window.png")));
   EXPECT_FALSE(batch.Done()) << "closeTime -1 waits for the user";
   CloseAsAUserWould(window);
@@ -271,7 +280,7 @@ TEST_F(ProgressWindow, CloseTimeClosesTheWindowAfterThatManySeconds) {
   Scales scales({"127.0.3.104"});
   std::vector<long long> elapsed;
   for (int closeTime : {0, 2}) {
-    Batch batch(scales, 1, 1, closeTime);
+    HostCall batch(scales, 1, 1, closeTime);
     ASSERT_TRUE(WaitFor([] { return ShownWindow() != nullptr; }, 10000));
     HWND window = ShownWindow();
     ASSERT_TRUE(batch.WaitDone(20000));
@@ -290,8 +299,12 @@ TEST_F(ProgressWindow, AWindowClosedWhileSendingLetsTheBatchFinishWithoutWaiting
   SimServer sim;
   ASSERT_EQ(StartScales(sim, {"127.0.3.105:3000:delay=100"}), "");
   Scales scales({"127.0.3.105"});
-  Batch batch(scales, 20, 1, 60);
-  ASSERT_TRUE(WaitFor([] { return ShownWindow() && Cell(5, 0) == L"1 / 20"; }, 10000));
+  HostCall batch(scales, 20, 1, 60);
+  // Some sent, not all: the window may come up after the first registers went out.
+  ASSERT_TRUE(WaitFor([] {
+    std::wstring sent = Cell(5, 0);
+    return ShownWindow() && sent != L"<none>" && sent != L"0 / 20" && sent != L"20 / 20";
+  }, 10000));
   CloseAsAUserWould(ShownWindow());
   ASSERT_TRUE(WaitFor([] { return !windowRunning.load(); }, 5000));
   EXPECT_FALSE(batch.Done()) << "the sending goes on";
@@ -322,7 +335,7 @@ TEST_F(ProgressWindow, NoWindowWhenNotAskedOrWhenOneIsMarkedRunning) {
   ASSERT_EQ(StartScales(sim, {"127.0.3.106:3000:delay=300"}), "");
   Scales scales({"127.0.3.106"});
   // Watched for the whole batch, which lasts at least two slow answers.
-  auto windowDuring = [](Batch& batch, bool& running) {
+  auto windowDuring = [](HostCall& batch, bool& running) {
     bool seen = false;
     running = false;
     WaitFor([&] {
@@ -334,7 +347,7 @@ TEST_F(ProgressWindow, NoWindowWhenNotAskedOrWhenOneIsMarkedRunning) {
   };
   bool running;
   {
-    Batch batch(scales, 2, 0, -1);
+    HostCall batch(scales, 2, 0, -1);
     EXPECT_FALSE(windowDuring(batch, running));
     EXPECT_FALSE(running);
     ASSERT_TRUE(batch.Done()) << "showWindow 0 never waits for a user";
@@ -342,7 +355,7 @@ TEST_F(ProgressWindow, NoWindowWhenNotAskedOrWhenOneIsMarkedRunning) {
   }
   {
     windowRunning = true;  // as after an earlier window thread that never cleared it
-    Batch batch(scales, 2, 1, -1);
+    HostCall batch(scales, 2, 1, -1);
     EXPECT_FALSE(windowDuring(batch, running));
     ASSERT_TRUE(batch.Done()) << "no window of its own to wait for";
     EXPECT_EQ(batch.Result(), "OK");
@@ -353,10 +366,12 @@ TEST_F(ProgressWindow, NoWindowWhenNotAskedOrWhenOneIsMarkedRunning) {
 
 TEST_F(ProgressWindow, TwentyFiveBatchesEachShowAWorkingGrid) {
   SimServer sim;
-  ASSERT_EQ(StartScales(sim, {"127.0.3.107:3000:delay=300"}), "");
+  ASSERT_EQ(StartScales(sim, {"127.0.3.107:3000"}), "");
   Scales scales({"127.0.3.107"});
   for (int i = 0; i < 25; ++i) {
-    Batch batch(scales, 1, 1, 0);
+    // The sending does not wait for the window; a second's close time keeps it up to be seen
+    // however slowly it comes, and the batch still closes it.
+    HostCall batch(scales, 1, 1, 1);
     ASSERT_TRUE(WaitFor([] { return ShownWindow() && RowsShown() == 1; }, 10000)) << "batch " << i;
     ASSERT_TRUE(batch.WaitDone(10000)) << i;
     EXPECT_EQ(batch.Result(), "OK") << i;
@@ -368,13 +383,13 @@ TEST_F(ProgressWindow, TwentyFiveBatchesEachShowAWorkingGrid) {
 TEST_F(ProgressWindow, ChildWithoutLinkLibrary) {
   if (!std::getenv("BX_NO_LINK_CHILD")) GTEST_SKIP() << "run by NoLinkLibraryMakesEveryRowBlue";
   Scales scales({"127.0.3.108", "127.0.3.109"});
-  Batch batch(scales, 2, 1, -1);
+  HostCall batch(scales, 2, 1, -1);
   ASSERT_TRUE(WaitFor([] { return ShownWindow() && AllRowsEnded(2); }, 20000));
   for (int r = 0; r < 2; ++r) {
-    EXPECT_EQ(Cell(6, r), L"No wirox.dll");
-    EXPECT_EQ(RowColor(r), 0x00FF9B00u);
+    EXPECT_EQ(Cell(6, r), StatusOf(kSendNoLink));
+    EXPECT_EQ(RowColor(r), ColorOf(kSendNoLink));
   }
-  EXPECT_TRUE(WaitFor([] { return RowOnScreen(1) == RGB(0, 155, 255); }, 5000)) << "blue on screen";
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(1) == kColorNoLink; }, 5000)) << "blue on screen";
   Capture::WholeWindow(ShownWindow()).SavePng(std::getenv("BX_NO_LINK_CHILD"));
   CloseAsAUserWould(ShownWindow());
   EXPECT_EQ(batch.Result(), "No wirox.dll");
@@ -401,9 +416,11 @@ TEST_F(ProgressWindow, NoLinkLibraryMakesEveryRowBlue) {
 // the summary line.
 TEST_F(ProgressWindow, TheSummaryCountsScalesAndRegistersFromStartToEnd) {
   SimServer sim;
-  ASSERT_EQ(StartScales(sim, {"127.0.3.111:3000", "127.0.3.112:3000:delay=150"}), "");
+  // The quicker scale ends after more than a second, the slower one two seconds later: the
+  // window, which the sending does not wait for, is up well before the first.
+  ASSERT_EQ(StartScales(sim, {"127.0.3.111:3000:delay=60", "127.0.3.112:3000:delay=250"}), "");
   Scales scales({"127.0.3.111", "127.0.3.112"});
-  Batch batch(scales, 10, 1, -1);
+  HostCall batch(scales, 10, 1, -1);
   ASSERT_TRUE(WaitFor([] { return ShownWindow() && RowsShown() == 2; }, 10000));
   // At the start nothing has finished; the first registers may be out already.
   ASSERT_TRUE(WaitFor([] { return Summary() != L""; }, 2000));
@@ -438,7 +455,7 @@ TEST_F(ProgressWindow, FortyScalesEndShowingTheFailedRowsAndSayingSo) {
   SimServer sim;
   ASSERT_EQ(StartScales(sim, served), "");
   Scales scales(ips);
-  Batch batch(scales, 3, 1, -1);
+  HostCall batch(scales, 3, 1, -1);
   ASSERT_TRUE(WaitFor([] { return ShownWindow() && RowsShown() == 40; }, 10000));
   HWND window = ShownWindow();
   ASSERT_TRUE(WaitFor([] { return AllRowsEnded(40); }, 30000));
@@ -447,8 +464,8 @@ TEST_F(ProgressWindow, FortyScalesEndShowingTheFailedRowsAndSayingSo) {
   // The view has gone down to the failed rows, which show red on screen.
   ASSERT_TRUE(WaitFor([] { return GetScrollPos(GridWindow(), SB_VERT) > 0; }, 2000));
   for (int row : {38, 39})
-    EXPECT_TRUE(WaitFor([row] { return RowOnScreen(row) == RGB(255, 0, 0); }, 5000)) << "row " << row;
-  EXPECT_EQ(RowOnScreen(37), RGB(0, 255, 0));
+    EXPECT_TRUE(WaitFor([row] { return RowOnScreen(row) == kColorFailed; }, 5000)) << "row " << row;
+  EXPECT_EQ(RowOnScreen(37), kColorSent);
   EXPECT_TRUE(GridInsideWindow(window));
   ASSERT_TRUE(BarShown(GridWindow(), WS_VSCROLL));
   // The bar as the screen shows it, inside the window: its up arrow is drawn (once the window
@@ -467,10 +484,10 @@ TEST_F(ProgressWindow, FortyScalesEndShowingTheFailedRowsAndSayingSo) {
   EXPECT_EQ(gui.hwndFocus, GridWindow());
   SendMessageW(gui.hwndFocus, WM_KEYDOWN, VK_HOME, 0);
   EXPECT_EQ(GetScrollPos(GridWindow(), SB_VERT), 0);
-  EXPECT_TRUE(WaitFor([] { return RowOnScreen(0) == RGB(0, 255, 0); }, 5000)) << "row 1 after Home";
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(0) == kColorSent; }, 5000)) << "row 1 after Home";
   SendMessageW(gui.hwndFocus, WM_KEYDOWN, VK_END, 0);
   EXPECT_GT(GetScrollPos(GridWindow(), SB_VERT), 0);
-  EXPECT_TRUE(WaitFor([] { return RowOnScreen(39) == RGB(255, 0, 0); }, 5000)) << "row 40 after End";
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(39) == kColorFailed; }, 5000)) << "row 40 after End";
 
   // Resized as a user would: the grid follows, its bars and the summary line stay inside.
   RECT outer;
@@ -501,8 +518,8 @@ TEST_F(ProgressWindow, FortyScalesEndShowingTheFailedRowsAndSayingSo) {
   EXPECT_TRUE(WaitFor([] { return !BarShown(GridWindow(), WS_VSCROLL); }, 5000));
   EXPECT_FALSE(BarShown(GridWindow(), WS_HSCROLL));
   EXPECT_EQ(GetScrollPos(GridWindow(), SB_VERT), 0);
-  EXPECT_TRUE(WaitFor([] { return RowOnScreen(0) == RGB(0, 255, 0); }, 5000)) << "row 1 on screen";
-  EXPECT_TRUE(WaitFor([] { return RowOnScreen(39) == RGB(255, 0, 0); }, 5000)) << "and row 40";
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(0) == kColorSent; }, 5000)) << "row 1 on screen";
+  EXPECT_TRUE(WaitFor([] { return RowOnScreen(39) == kColorFailed; }, 5000)) << "and row 40";
   EXPECT_TRUE(GridInsideWindow(window));
   EXPECT_TRUE(lineBelowGrid());
 

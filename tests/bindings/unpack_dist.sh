@@ -19,8 +19,13 @@ status=0
 for f in Brontelix.dll wirox.dll brontelix.exe README.md include/brontelix.h lib/Brontelix.lib \
          lib/libBrontelix.dll.a bindings/pascal/BrontelixTypes.pas bindings/pascal/Brontelix.pas \
          bindings/pascal/BrontelixDynamic.pas bindings/pascal/sample/BrontelixSample.dpr \
-         bindings/csharp/Brontelix.cs bindings/csharp/Sample.cs; do
+         bindings/csharp/Brontelix.cs bindings/csharp/Sample.cs scalesim.exe MANUAL.md \
+         samples/brontelixScales.ini samples/brontelixItems.txt samples/try.cmd; do
   [ -s "$folder/$f" ] || { echo "FAIL: the release lacks $f"; status=1; }
 done
+# The release's README names what the package holds, not the repository's build.
+if grep -q 'build/win32\|interface/' "$folder/README.md"; then
+  echo "FAIL: README.md names paths of the repository's build"; status=1
+fi
 [ $status -eq 0 ] && echo "unpacked $(basename "$zip") into $out/unpacked"
 exit $status

@@ -331,44 +331,32 @@ TEST(GridInput, AClientAreaUnderThreePitchesPagesBackwards) {
   EXPECT_EQ(GetScrollPos(t.grid, SB_VERT), 4 * t.pitch + page);
 }
 
-TEST(GridInput, VerticalScrollRequestsMoveByWholeRows) {
-  TestGrid t(60, 760, 200);
+TEST(GridInput, ScrollRequestsMoveByWholeRowsOrTenPixels) {
+  TestGrid t(60, 400, 200);  // both bars: 700 pixels of columns, 60 rows
   const int p = t.pitch;
   struct Case {
+    int bar;
     int start;
     WORD request;
     int expected;
   };
   const Case cases[] = {
-      {3 * p, SB_LINEUP, 2 * p},     {3 * p, SB_LINEDOWN, 4 * p}, {0, SB_LINEUP, 0},
-      {3 * p, SB_TOP, 3 * p},        {3 * p, SB_BOTTOM, 3 * p},   {3 * p, SB_ENDSCROLL, 3 * p},
-      {3 * p, SB_THUMBPOSITION, 3 * p}, {2 * p + 5, SB_THUMBTRACK, 2 * p},
+      {SB_VERT, 3 * p, SB_LINEUP, 2 * p},       {SB_VERT, 3 * p, SB_LINEDOWN, 4 * p},
+      {SB_VERT, 0, SB_LINEUP, 0},               {SB_VERT, 3 * p, SB_TOP, 3 * p},
+      {SB_VERT, 3 * p, SB_BOTTOM, 3 * p},       {SB_VERT, 3 * p, SB_ENDSCROLL, 3 * p},
+      {SB_VERT, 3 * p, SB_THUMBPOSITION, 3 * p}, {SB_VERT, 2 * p + 5, SB_THUMBTRACK, 2 * p},
+      {SB_HORZ, 30, SB_LINELEFT, 20},           {SB_HORZ, 30, SB_PAGELEFT, 20},
+      {SB_HORZ, 30, SB_LINERIGHT, 40},          {SB_HORZ, 30, SB_PAGERIGHT, 40},
+      {SB_HORZ, 5, SB_LINELEFT, 0},             {SB_HORZ, 30, SB_LEFT, 30},
+      {SB_HORZ, 30, SB_RIGHT, 30},              {SB_HORZ, 30, SB_ENDSCROLL, 30},
+      {SB_HORZ, 37, SB_THUMBTRACK, 37},
   };
   for (const Case& c : cases) {
-    SetScrollPos(t.grid, SB_VERT, c.start, TRUE);
-    SendMessageW(t.grid, WM_VSCROLL, MAKEWPARAM(c.request, 0), 0);
-    EXPECT_EQ(GetScrollPos(t.grid, SB_VERT), c.expected)
-        << "request " << c.request << " from " << c.start;
-  }
-}
-
-TEST(GridInput, HorizontalScrollRequestsMoveByTenPixels) {
-  TestGrid t(2, 400, 200);
-  struct Case {
-    int start;
-    WORD request;
-    int expected;
-  };
-  const Case cases[] = {
-      {30, SB_LINELEFT, 20},  {30, SB_PAGELEFT, 20}, {30, SB_LINERIGHT, 40},
-      {30, SB_PAGERIGHT, 40}, {5, SB_LINELEFT, 0},   {30, SB_LEFT, 30},
-      {30, SB_RIGHT, 30},     {30, SB_ENDSCROLL, 30}, {37, SB_THUMBTRACK, 37},
-  };
-  for (const Case& c : cases) {
-    SetScrollPos(t.grid, SB_HORZ, c.start, TRUE);
-    SendMessageW(t.grid, WM_HSCROLL, MAKEWPARAM(c.request, 0), 0);
-    EXPECT_EQ(GetScrollPos(t.grid, SB_HORZ), c.expected)
-        << "request " << c.request << " from " << c.start;
+    SetScrollPos(t.grid, c.bar, c.start, TRUE);
+    SendMessageW(t.grid, c.bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(c.request, 0), 0);
+    EXPECT_EQ(GetScrollPos(t.grid, c.bar), c.expected)
+        << (c.bar == SB_VERT ? "vertical" : "horizontal") << " request " << c.request << " from "
+        << c.start;
   }
 }
 

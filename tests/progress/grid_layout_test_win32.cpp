@@ -3,6 +3,7 @@
 // registry limit.
 #include <gtest/gtest.h>
 #include <string>
+#include "progress/progress_rows.h"
 #include "tests/progress/grid_test_window_win32.h"
 
 namespace {
@@ -43,14 +44,13 @@ RECT PlaceInParent(HWND grid, HWND parent) {
   return place;
 }
 
-// The progress window's grid: 695 x 610 with the grid created at 5, 5, 980, 580 (wider than the
-// window), its seven columns and 40 rows.
+// A grid of the progress window's seven columns and 40 rows in a window 695 x 610, created at
+// 5, 5, 980, 580 (wider than the window).
 struct ProgressShapedGrid {
   ProgressShapedGrid() : parent(695, 610) {
     CreateGrid(parent.window(), 5, 5, 980, 580);
     grid = GridWindow();
-    const int widths[] = {110, 90, 75, 110, 100, 100, 100};
-    for (int c = 0; c < 7; ++c) SetColumn(c, L"Title", widths[c]);
+    for (int c = 0; c < kProgressColumnCount; ++c) SetColumn(c, L"Title", kProgressColumns[c].width);
     for (int r = 0; r < 40; ++r) {
       AddRow(L"Item");
       SetCellText(0, r, (L"Scale " + std::to_wstring(r + 1)).c_str());

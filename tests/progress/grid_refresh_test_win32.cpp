@@ -1,9 +1,12 @@
 // Writes and refreshes from threads other than the grid's: they return without the window thread
-// handling anything, and the grid's timer shows them. Also the screenshot for people to look at.
+// handling anything, and only mark the grid, whose host's tick shows the marked changes
+// (ShowMarkedChanges). Also the screenshot for people to look at.
 #include <gtest/gtest.h>
 #include <atomic>
 #include <string>
 #include <thread>
+#include "progress/progress_rows.h"
+#include "progress/progress_window_shape.h"
 #include "tests/progress/grid_test_grid_win32.h"
 
 namespace {
@@ -25,7 +28,7 @@ bool RunElsewhereWithoutPumping(const std::function<void()>& work) {
 
 bool Changed(HWND grid) { return ReadGrid(grid, [](GridRecord& r) { return r.changed; }); }
 
-TEST(GridRefresh, AnotherThreadsRefreshReturnsAtOnceAndShowsAtTheNextTick) {
+TEST(GridRefresh, AnotherThreadsRefreshReturnsAtOnceAndShowsWhenTheMarksAreCarriedOut) {
   TestGrid t(3);
   PumpMessages(100);
   POINT p = t.FillPoint(0, 0);
@@ -36,11 +39,13 @@ TEST(GridRefresh, AnotherThreadsRefreshReturnsAtOnceAndShowsAtTheNextTick) {
     RefreshGrid();
     UpdateScrollBars(GridWindow());
   }));
+  PumpMessages(100);
   EXPECT_EQ(t.Screen().At(p.x, p.y), kWhite) << "nothing is painted by the other thread";
   EXPECT_TRUE(Changed(t.grid));
-  EXPECT_TRUE(PumpUntil([&] { return t.Screen().At(p.x, p.y) == kRed; }, 3000))
-      << "the timer paints it";
+  EXPECT_TRUE(ShowMarkedChanges(t.grid));
+  EXPECT_EQ(t.Screen().At(p.x, p.y), kRed) << "carrying out the marks paints it";
   EXPECT_FALSE(Changed(t.grid));
+  EXPECT_FALSE(ShowMarkedChanges(t.grid)) << "once";
 }
 
 TEST(GridRefresh, OnTheWindowThreadChangesShowAtOnce) {
@@ -60,15 +65,17 @@ TEST(GridRefresh, OnTheWindowThreadChangesShowAtOnce) {
   EXPECT_FALSE(Changed(t.grid));
 }
 
-TEST(GridRefresh, ScrollBarsAskedForElsewhereFollowAtTheNextTick) {
+TEST(GridRefresh, ScrollBarsAskedForElsewhereFollowWhenTheMarksAreCarriedOut) {
   TestGrid t(3);
   ASSERT_FALSE(GetWindowLongW(t.grid, GWL_STYLE) & WS_HSCROLL);
   ASSERT_TRUE(RunElsewhereWithoutPumping([] {
     SetColumn(6, L"Status", 400);
     UpdateScrollBars(GridWindow());
   }));
+  PumpMessages(100);
   EXPECT_FALSE(GetWindowLongW(t.grid, GWL_STYLE) & WS_HSCROLL);
-  EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongW(t.grid, GWL_STYLE) & WS_HSCROLL) != 0; }, 3000));
+  EXPECT_TRUE(ShowMarkedChanges(t.grid));
+  EXPECT_TRUE(GetWindowLongW(t.grid, GWL_STYLE) & WS_HSCROLL);
 }
 
 TEST(GridRefresh, WorkersWritingWhileTheGridIsDestroyedDoNoHarm) {
@@ -88,7 +95,11 @@ TEST(GridRefresh, WorkersWritingWhileTheGridIsDestroyedDoNoHarm) {
         if (after && written) lateWrites.fetch_add(1);
       }
     });
-  PumpMessages(300);  // the timer repaints while they write
+  // The host's ticks repaint while they write.
+  for (int tick = 0; tick < 8; ++tick) {
+    ShowMarkedChanges(t.grid);
+    PumpMessages(40);
+  }
   DestroyWindow(t.grid);
   destroyed = true;
   PumpMessages(100);
@@ -99,14 +110,20 @@ TEST(GridRefresh, WorkersWritingWhileTheGridIsDestroyedDoNoHarm) {
 }
 
 TEST(GridRefresh, ScreenshotOfAProgressGrid) {
-  // The progress window's shape for three scales: 695 x 124, grid edges 5, 5, 980, 94.
-  TestParent parent(695, 18 * 3 + 70);
-  ASSERT_EQ(CreateGrid(parent.window(), 5, 5, 980, 18 * 3 + 40), 1);
+  // The progress window's shape for three scales, without its summary line.
+  ProgressWindowSize size = ProgressWindowSizeFor(
+      3, ProgressColumnsWidth(), {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CXEDGE)});
+  RECT frame = {0, 0, size.clientWidth, size.height};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  TestParent parent(frame.right - frame.left, size.height);
+  RECT client;
+  GetClientRect(parent.window(), &client);
+  GridRect place = ProgressGridPlace(client.right, client.bottom);
+  ASSERT_EQ(CreateGrid(parent.window(), place.left, place.top, place.right, place.bottom), 1);
   HWND grid = GridWindow();
   const wchar_t* titles[] = {L"Master Address", L"Scale IP", L"Tx port", L"Rx port",
                              L"Model",          L"Registers", L"Status"};
-  const int widths[] = {110, 90, 75, 110, 100, 100, 100};
-  for (int c = 0; c < 7; ++c) SetColumn(c, titles[c], widths[c]);
+  for (int c = 0; c < kProgressColumnCount; ++c) SetColumn(c, titles[c], kProgressColumns[c].width);
   LOGFONTW header{};
   GetHeaderFont(header);
   header.lfWeight = FW_BOLD;
@@ -120,8 +137,8 @@ TEST(GridRefresh, ScreenshotOfAProgressGrid) {
     AddRow(L"Item");
     for (int c = 0; c < 7; ++c) SetCellText(c, r, rows[r][c]);
   }
-  SetRowColor(0, kGreen);
-  SetRowColor(1, kRed);
+  SetRowColor(0, kColorSent);
+  SetRowColor(1, kColorFailed);
   ResizeGrid();
   RECT first{};
   ASSERT_TRUE(GetFirstRowRect(grid, first));

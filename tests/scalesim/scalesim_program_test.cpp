@@ -1,5 +1,6 @@
 // The scalesim program as a script or a person runs it: "ready" once listening, the record
-// files, its exit on SIGTERM and on --idle-exit, and its refusal of bad arguments.
+// files, its exit on SIGTERM, on --idle-exit and at the end of the command after "--", and its
+// refusal of bad arguments.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -96,7 +97,7 @@ TEST(ScalesimProgram, HelpAndBadArguments) {
     ASSERT_TRUE(run.Started());
     std::string help = run.ReadAll();
     EXPECT_EQ(run.Wait(10), 0);
-    for (const char* word : {"--scale", "--record", "--idle-exit", "nak=K", "dropall=K", "ready"})
+    for (const char* word : {"--scale", "--record", "--idle-exit", "-- COMMAND", "nak=K", "dropall=K", "ready"})
       EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   const std::vector<std::vector<std::string>> bad = {
@@ -105,6 +106,7 @@ TEST(ScalesimProgram, HelpAndBadArguments) {
       {"--scale", "127.0.1.100:3000:nak=x"},
       {"--scale", "127.0.1.100:3000", "--bogus"},
       {"--scale", "127.0.1.100:3000", "--idle-exit", "soon"},
+      {"--scale", "127.0.1.100:3000", "--"},
   };
   for (const auto& args : bad) {
     std::string text;
@@ -159,6 +161,27 @@ TEST(ScalesimProgram, ExitsWhenIdleAndFailsOnABusyAddress) {
     EXPECT_NE(output.find("127.0.1.103:3000"), std::string::npos) << output;
   }
   EXPECT_EQ(idle.Wait(20), 0);  // ends by itself, no signal sent
+}
+
+// The command runs once the scales listen (it connects to one), the simulator stops when it
+// ends and passes its exit status on; a command that cannot start is an error.
+TEST(ScalesimProgram, RunsACommandOnceReadyAndStopsWhenItEnds) {
+  {
+    ProgramRun run({"--scale", "127.0.1.104:3000", "--", "bash", "-c",
+                    "exec 3<>/dev/tcp/127.0.1.104/3000 && echo connected && exit 7"});
+    ASSERT_TRUE(run.Started());
+    EXPECT_EQ(run.ReadLine(), "ready");
+    EXPECT_EQ(run.ReadLine(), "connected");
+    EXPECT_EQ(run.Wait(20), 7);
+  }
+  {
+    ProgramRun run({"--scale", "127.0.1.104:3000", "--", "/nonexistent/program"});
+    ASSERT_TRUE(run.Started());
+    EXPECT_EQ(run.ReadLine(), "ready");
+    std::string rest = run.ReadAll();
+    EXPECT_EQ(run.Wait(20), 2);
+    EXPECT_NE(rest.find("cannot run /nonexistent/program"), std::string::npos) << rest;
+  }
 }
 
 }  // namespace

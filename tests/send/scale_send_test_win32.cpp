@@ -162,6 +162,17 @@ TEST(ScaleRegistersSend, AStalledScaleFailsAfterTheLinkTimeout) {
   EXPECT_EQ(run.result, -4);
   EXPECT_EQ(run.statuses, "100");
   EXPECT_EQ(sim.Accepted(0).size(), 1u);
+  EXPECT_EQ(sim.Connections(0), 2) << "the repeat after the timeout goes over a new connection";
+}
+
+TEST(ScaleRegistersSend, ARegisterAnsweredOnlyOnItsRepeatIsSentOverANewConnection) {
+  SimServer sim;
+  ASSERT_EQ(StartScales(sim, {"127.0.2.46:3000:stallonce=2"}), "");
+  HostRun run = RunHost(BinDir(), "127.0.2.46", 3000, 1, 2, 3);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.statuses, "111");
+  EXPECT_EQ(sim.Accepted(0).size(), 3u);
+  EXPECT_EQ(sim.Connections(0), 2);
 }
 
 TEST(ScaleRegistersSend, NoScaleListeningIsAConnectionError) {

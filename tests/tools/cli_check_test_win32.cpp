@@ -140,11 +140,11 @@ TEST_F(Cli, MistakenFilesAreRefusedWithTheirFileAndLine) {
 
 TEST_F(Cli, WarningsAreToldAndDoNotStopTheSend) {
   Write(Config(Ip(), "Model=Deli ; the counter\r\n"),
-        Utf16Marked(std::wstring(kGoodLine) + L"1002,1,2.5,Pan de pueblo con semillas,0,0,1/2/25\r\n\r\n"));
+        Utf16Marked(std::wstring(kGoodLine) + L"1002,1,2.5,Pan de pueblo con semillas,0,0,1/2/25,0\r\n\r\n"));
   const ProcessResult check = Run(L"check");
   EXPECT_EQ(check.exitCode, 0u) << check.out;
   for (const char* part : {"brontelixScales.ini:[scale01] Model: warning: the value 'Deli ; the counter' holds ';'",
-                           "brontelixItems.txt:2: warning: 7 values of 11: digitB, number9, digitC go as 0; text go empty",
+                           "brontelixItems.txt:2: warning: 8 values of 11: number9, digitC go as 0; text go empty",
                            "brontelixItems.txt:2: warning: name 'Pan de pueblo con semillas' has 26 characters",
                            "2 items for 1 scales", "0 errors, 3 warnings"})
     EXPECT_TRUE(Contains(check.out, part)) << part << "\n" << check.out;

@@ -52,6 +52,12 @@ TEST(CliCommandLine, Table) {
       {{L"send", L"--quiet", L"--report=C:\\reports\\out.csv", L"--dir", L"d"}, CommandKind::Send, L"d",
        L"C:\\reports\\out.csv", true, L""},
       {{L"send", L"--quiet"}, CommandKind::Send, L"", L"", true, L""},
+      // ping takes --dir and --report, and nothing of send's own.
+      {{L"ping"}, CommandKind::Ping, L"", L"", false, L""},
+      {{L"ping", L"--report=p.csv", L"--dir", L"C:\\data\\\""}, CommandKind::Ping, L"C:\\data\\", L"p.csv", false, L""},
+      {{L"ping", L"--help"}, CommandKind::Help, L"", L"", false, L""},
+      {{L"ping", L"--force"}, CommandKind::Mistake, L"", L"", false, L"unexpected argument '--force'"},
+      {{L"ping", L"--report"}, CommandKind::Mistake, L"", L"", false, L"--report wants a file"},
       // Mistakes.
       {{}, CommandKind::Mistake, L"", L"", false, L"no command"},
       {{L"Send"}, CommandKind::Mistake, L"", L"", false, L"unknown command 'Send'"},
@@ -71,7 +77,7 @@ TEST(CliCommandLine, Table) {
     SCOPED_TRACE("args:" + Show(c.args));
     const Command got = ParseCommandLine(c.args);
     EXPECT_EQ(static_cast<int>(got.kind), static_cast<int>(c.kind));
-    if (c.kind == CommandKind::Send) {
+    if (c.kind == CommandKind::Send || c.kind == CommandKind::Ping) {
       EXPECT_TRUE(got.dir == c.dir) << Show({got.dir});
       EXPECT_TRUE(got.report == c.report) << Show({got.report});
       EXPECT_EQ(got.quiet, c.quiet);

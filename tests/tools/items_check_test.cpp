@@ -127,8 +127,9 @@ TEST(ItemsCheck, AUtf8FileWithAStrayByteIsToldApartFromAnAnsiFile) {
   } cases[] = {
       {"UTF-8 without a mark, a Latin-1 byte on line 3",
        "1,1,1,Jam\xC3\xB3n,0,0,1/2/25,0,0,0,t\r\n2,1,1,n,0,0,1/2/25,0,0,0,t\r\n3,1,1,Caf\xE9,0,0,1/2/25,0,0,0,t\r\n",
-       {"brontelixItems.txt:3: warning: read in the ANSI code page: the file holds UTF-8 text, but this"
-        " line has bytes that are not UTF-8"}},
+       {"brontelixItems.txt:3: error: read in the ANSI code page: the file holds UTF-8 text, but this"
+        " line has bytes that are not UTF-8; so the 1 other line with UTF-8 text (1) would arrive"
+        " garbled"}},
       {"an ANSI file", "1,1,1,Jam\xF3n,0,0,1/2/25,0,0,0,t\r\n2,1,1,Caf\xE9,0,0,1/2/25,0,0,0,t\r\n", {}},
       {"valid UTF-8 without a mark", "1,1,1,Jam\xC3\xB3n,0,0,1/2/25,0,0,0,t\r\n", {}},
   };

@@ -154,20 +154,46 @@ TEST_F(WiroxSend, ReconnectAfterADropSendsTheRegisterOnce) {
   EXPECT_EQ(sim.Connections(0), 2);
 }
 
-TEST_F(WiroxSend, AStalledScaleGivesMinusOneAfterTheTimeout) {
-  SimServer sim;
-  ASSERT_TRUE(sim.Start({"127.0.11.21:3000:stall=1"}));
-  int connection = Connect("127.0.11.21", 3000);
-  ASSERT_GT(connection, 0);
-  for (int attempt = 1; attempt <= 2; ++attempt) {
+// A receive that timed out leaves its socket undefined on Windows: the connection is closed, and
+// the next call on the same handle connects again before it sends.
+TEST_F(WiroxSend, AReceiveTimeoutClosesAndTheNextCallConnectsAgain) {
+  const struct {
+    const char* scale;
+    int repeat;       // the same register sent again on the same handle
+    int accepted;     // registers the scale holds at the end
+    const char* name;
+  } cases[] = {
+      {"127.0.11.21:3000:stall=1", -1, 1, "a register never answered"},
+      {"127.0.11.25:3000:stallonce=1", 1, 2, "a register answered on its second attempt"},
+  };
+  for (const auto& c : cases) {
+    SimServer sim;
+    ASSERT_TRUE(sim.Start({c.scale})) << c.name;
+    int connection = Connect(std::string(c.scale).substr(0, 11), 3000);
+    ASSERT_GT(connection, 0) << c.name;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Send(connection, 'a', 1), -1) << attempt;
+    EXPECT_EQ(Send(connection, 'a', 1), -1) << c.name;
     double took = SecondsSince(start);
-    EXPECT_GE(took, 0.9) << attempt;
-    EXPECT_LT(took, 10.0) << attempt;
+    EXPECT_GE(took, 0.9) << c.name;
+    EXPECT_LT(took, 10.0) << c.name;
+    EXPECT_EQ(Send(connection, 'a', 1), c.repeat) << c.name;
+    EXPECT_EQ(Send(connection, 'b', 3), 1) << c.name << ": the handle stays usable";
+    EXPECT_EQ(wirox.ClientCloseEx2(connection, L""), 1) << c.name;
+    EXPECT_EQ(sim.Accepted(0).size(), static_cast<std::size_t>(c.accepted)) << c.name;
+    // One connection per call that followed a timeout.
+    EXPECT_EQ(sim.Connections(0), c.repeat == -1 ? 3 : 2) << c.name;
   }
-  EXPECT_EQ(Send(connection, 'b', 3), 1);  // the connection stays usable
-  EXPECT_EQ(wirox.ClientCloseEx2(connection, L""), 1);
+}
+
+TEST_F(WiroxSend, AConnectionThatCannotBeHadAgainAfterATimeoutIsLost) {
+  SimServer sim;
+  ASSERT_TRUE(sim.Start({"127.0.11.26:3000:stall=1"}));
+  int connection = Connect("127.0.11.26", 3000);
+  ASSERT_GT(connection, 0);
+  EXPECT_EQ(Send(connection, 'a', 1), -1);
+  sim.Stop();  // the scale is gone: connecting again is refused
+  EXPECT_EQ(Send(connection, 'a', 1), -5);
+  EXPECT_EQ(wirox.ClientCloseEx2(connection, L""), 0) << "a lost connection is already released";
 }
 
 TEST_F(WiroxSend, ALateAnswerIsNotTakenForTheNextOne) {
@@ -178,10 +204,11 @@ TEST_F(WiroxSend, ALateAnswerIsNotTakenForTheNextOne) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Send(connection, 'a', 1), -1);
   EXPECT_GE(SecondsSince(start), 0.9);
-  // The answer to 'a' arrives while 'b' waits; only b's own answer counts.
+  // The answer to 'a' goes to the closed connection; 'b' waits for its own on a new one.
   start = std::chrono::steady_clock::now();
   EXPECT_EQ(Send(connection, 'b', 5), 1);
   EXPECT_GE(SecondsSince(start), 1.4);
+  EXPECT_EQ(sim.Connections(0), 2);
   wirox.ClientCloseEx2(connection, L"");
 }
 

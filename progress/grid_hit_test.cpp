@@ -1,10 +1,10 @@
 // Hit tests in content coordinates (client position plus scroll positions).
-#include "progress/grid_hit_test_win32.h"
+#include "progress/grid_hit_test.h"
 
 #include <cstdlib>
 
 int HitColumnBorder(GridRecord& record, const GridLayout& layout, int vpos, int x, int y,
-                    int& column, RECT& rect) {
+                    int& column, GridRect& rect) {
   record.sizingCursor = false;
   if (y < vpos || y > vpos + layout.headerHeight) return 0;
   int right = 0;
@@ -24,11 +24,10 @@ int HitHeaderCell(GridRecord& record, const GridLayout& layout, int vpos, int x,
                   int& column) {
   column = -1;
   record.sizingCursor = false;
-  POINT point = {x, y};
   int left = 0;
   for (int c = 0; c < record.columnCount; ++c) {
-    RECT cell = {left, vpos, left + record.columns[c].width, vpos + layout.headerHeight};
-    if (PtInRect(&cell, point)) {
+    GridRect cell = {left, vpos, left + record.columns[c].width, vpos + layout.headerHeight};
+    if (Contains(cell, x, y)) {
       column = c;
       return 1;
     }
@@ -43,22 +42,23 @@ int HitCell(GridRecord& record, const GridLayout& layout, int hpos, int x, int y
   record.focusColumn = -1;
   record.focusRow = -1;
   // Horizontally in client coordinates, vertically in content coordinates.
-  POINT point = {x - hpos, y};
+  const int pointX = x - hpos;
   const bool measured = layout.HasRows();
   for (int r = 0; r < record.rowCount; ++r) {
     record.rows[r].selected = false;
-    // Rows added after the layout was measured cannot be hit; the walk still clears them.
+    // A layout measured before there were rows has no row height: nothing can be hit, and the
+    // walk still clears every row.
     if (!measured || row != -1) continue;
     int left = -hpos;
     for (int c = 0; c < record.columnCount; ++c) {
-      RECT cell;
+      GridRect cell;
       cell.left = left;
       cell.right = left + record.columns[c].width;
       cell.top = layout.headerHeight - 1 + r * layout.Pitch();
       // One line of any text in the cell font is one row high.
       cell.bottom = cell.top + layout.rowHeight;
       left = cell.right - 1;
-      if (PtInRect(&cell, point)) {
+      if (Contains(cell, pointX, y)) {
         row = r;
         record.rows[r].selected = true;
         record.focusRow = r;

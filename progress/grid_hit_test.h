@@ -3,14 +3,13 @@
 // the record's pointer and selection state as its comment says.
 #pragma once
 
-#include <windows.h>
-#include "progress/grid_layout_win32.h"
+#include "progress/grid_geometry.h"
 #include "progress/grid_model.h"
 
 // Clears sizingCursor. A hit is the first column whose right edge lies within 2 pixels of x while
 // y is inside the header row; it sets `column` and `rect` (the column's header cell) and gives 1.
 int HitColumnBorder(GridRecord& record, const GridLayout& layout, int vpos, int x, int y,
-                    int& column, RECT& rect);
+                    int& column, GridRect& rect);
 
 // Sets `column` to -1 and clears sizingCursor; on a header cell, `column` is its index and 1.
 int HitHeaderCell(GridRecord& record, const GridLayout& layout, int vpos, int x, int y,
