@@ -10,17 +10,19 @@ ledger_bench() {
   local work=$BRONTELIX_BUILD/bench-ledger
   rm -rf "$work"
   mkdir -p "$work/send" "$work/cost-full"
-  local args=() ini="[config]"$'\r\n'"scales=$scales"$'\r\n'"showWindow=0"$'\r\n'
+  local args=() ini=$work/send/brontelixScales.ini
+  printf '[config]\r\nscales=%d\r\nshowWindow=0\r\n' "$scales" > "$ini"
   for ((i = 1; i <= scales; i++)); do
     args+=(--scale "127.0.30.$i:3000:delay=2")
-    ini+=$(printf '[scale%02d]\r\nIpAddress=127.0.30.%d\r\nRxPort=3000\r\nMasterAddress=%d\r\nGroup=0\r\n' "$i" "$i" "$i")
+    printf '[scale%02d]\r\nIpAddress=127.0.30.%d\r\nRxPort=3000\r\nMasterAddress=%d\r\nGroup=0\r\n' \
+      "$i" "$i" "$i" >> "$ini"
   done
-  printf '%s' "$ini" > "$work/send/brontelixScales.ini"
-  # Articles 100001.. with names and dates; $1 adds a cent to every 100th price.
+  # Articles 10001.. (five digits: the AG layout's group stamp covers a sixth) with names and
+  # dates; $1 adds a cent to every 100th price.
   write_items() {
     awk -v n="$items" -v bump="$1" 'BEGIN { for (i = 0; i < n; i++) {
       c = 100 + (i * 37) % 99900; if (bump && i % 100 == 7) c += 1;
-      printf "%d,%d,%d.%02d,Article %d of the store,0,%d,01/02/2025,0,0,0,x\r\n", 100001 + i, 1 + i % 9, c / 100, c % 100, i, i % 1000 } }' \
+      printf "%d,%d,%d.%02d,Article %d,0,%d,01/02/2025,0,0,0,x\r\n", 10001 + i, 1 + i % 9, c / 100, c % 100, i, i % 1000 } }' \
       > "$work/send/brontelixItems.txt"
   }
   write_items 0
