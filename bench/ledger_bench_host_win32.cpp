@@ -3,7 +3,7 @@
 // file read and hashed, the ledger opened, every scale's holds read and diffed, the scales
 // grouped, and the run recorded in its transaction.
 //
-//   ledger_bench_host.exe        (in the data folder) prints "read+diff MS write MS needed N groups G (items MS, holds MS, diff MS)"
+//   ledger_bench_host.exe        (in the data folder) prints "read+diff MS write MS needed N groups G (items MS, open MS, ...)"
 #include <windows.h>
 
 #include <chrono>
@@ -50,7 +50,9 @@ int main() {
   Ledger ledger;
   std::string error;
   if (!ledger.Open(kLedgerFileName, Ledger::kCreate, &error)) return std::fprintf(stderr, "%s\n", error.c_str()), 2;
+  const double openMs = Since(start) - itemsMs;
   ScaleConfig config = ReadScaleConfig();
+  const double configMs = Since(start) - itemsMs - openMs;
   LedgerRun run;
   run.started = run.ended = "2026-01-01T00:00:00Z";
   run.kind = "changes";
@@ -61,6 +63,7 @@ int main() {
   const std::vector<std::string> bodies = RegisterBodies(registers);
   std::vector<long long> bodyIds;
   if (!ledger.BodyIds(bodies, &bodyIds, &error)) return std::fprintf(stderr, "%s\n", error.c_str()), 2;
+  const double bodiesMs = Since(start) - itemsMs - openMs - configMs;
   std::vector<std::vector<int>> needs;
   std::size_t needed = 0;
   double heldMs = 0, diffMs = 0;
@@ -89,8 +92,9 @@ int main() {
   const double readMs = Since(start);
   const auto write = std::chrono::steady_clock::now();
   if (!ledger.Record(run, &error)) return std::fprintf(stderr, "%s\n", error.c_str()), 2;
-  std::printf("read+diff %.1f write %.1f needed %u groups %u (items %.1f, holds %.1f, diff %.1f)\n",
+  std::printf("read+diff %.1f write %.1f needed %u groups %u (items %.1f, open %.1f, ini %.1f,"
+              " bodies %.1f, holds %.1f, diff %.1f)\n",
               readMs, Since(write), static_cast<unsigned>(needed), static_cast<unsigned>(groups),
-              itemsMs, heldMs, diffMs);
+              itemsMs, openMs, configMs, bodiesMs, heldMs, diffMs);
   return 0;
 }
