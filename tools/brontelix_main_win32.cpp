@@ -150,7 +150,7 @@ int Send(const Command& command) {
   int exitCode = SendExitCode(result, setup);
   const bool sent = exitCode != kExitNothingSent;
   if (!report.empty() && !WriteReportFile(report, rows) && sent) exitCode = kExitResultsUnread;
-  if (!ledger.Finish(result, rows) && sent) exitCode = kExitResultsUnread;
+  if (!ledger.Finish(result, rows, sent) && sent) exitCode = kExitResultsUnread;
   if (ResultsFileHolds(ReadResultsFile(), result)) return exitCode;
   if (ResultsFileWritable()) {
     // DataSend could write it, so another program wrote it after this run.

@@ -177,8 +177,10 @@ std::string LedgerSend::SendChanges(const DataSendBinding& binding, std::vector<
   return result;
 }
 
-bool LedgerSend::Finish(const std::string& result, const std::vector<ScaleReportRow>& rows) {
+bool LedgerSend::Finish(const std::string& result, const std::vector<ScaleReportRow>& rows,
+                        bool sent) {
   if (unusable_) {
+    if (!sent) return true;  // nothing sent, so nothing the ledger misses
     WriteErrorLine(L"the scales were sent to, but the ledger was not written: " + Wide(openError_));
     return false;
   }

@@ -31,10 +31,10 @@ class LedgerSend {
   // nothing as sent, 0 / 0).
   std::string SendChanges(const DataSendBinding& binding, std::vector<ScaleReportRow>* rows);
 
-  // Records the run (for a plain send: every scale whose row says it took every item). True when
-  // recorded or when there is no ledger to record in; false, said on the error output, when the
-  // ledger could not be written.
-  bool Finish(const std::string& result, const std::vector<ScaleReportRow>& rows);
+  // Records the run (for a plain send: every scale whose row says it took every item); `sent`:
+  // whether anything may have reached a scale. True when recorded or when there is no ledger to
+  // record in; false, said on the error output, when the ledger could not be written.
+  bool Finish(const std::string& result, const std::vector<ScaleReportRow>& rows, bool sent);
 
  private:
   bool ReadItems(std::wstring* error);
