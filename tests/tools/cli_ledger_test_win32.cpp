@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -61,7 +62,7 @@ std::string Stamped(std::size_t index, int cents, int master = 0, int group = 0)
   item.price = cents / 100.0;
   item.name = &name[0];
   item.date = &date[0];
-  return StampedRegister(MakeRegisterAG(item), master, group);
+  return StampedRegister(MakeRegister(LayoutForCodePage(GetACP()), item), master, group);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -109,10 +110,17 @@ std::vector<std::string> AcceptedSince(const SimServer& sim, std::size_t scale, 
   return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end());
 }
 
+// The first test runs again under a code page of the L2 layout, on addresses of its own.
+std::string Net() {
+  const char* net = std::getenv("BX_LEDGER_NET");
+  return net && *net ? net : "127.0.23";
+}
+
 TEST_F(CliLedger, FirstSendsAllThenNothingThenOnlyTheChangedArticles) {
   SimServer sim;
-  ASSERT_EQ(StartScales(sim, {"127.0.23.1:3000", "127.0.23.2:3000", "127.0.23.3:3000"}), "");
-  const std::vector<ScaleLine> scales = {{"127.0.23.1", 1, 0}, {"127.0.23.2", 2, 0}, {"127.0.23.3", 3, 10}};
+  const std::string a = Net() + ".1", b = Net() + ".2", c = Net() + ".3";
+  ASSERT_EQ(StartScales(sim, {a + ":3000", b + ":3000", c + ":3000"}), "");
+  const std::vector<ScaleLine> scales = {{a, 1, 0}, {b, 2, 0}, {c, 3, 10}};
   std::vector<int> cents = Prices(8);
   Write(scales, cents);
   ASSERT_EQ(GetFileAttributesW(Ledger().c_str()), INVALID_FILE_ATTRIBUTES);
@@ -133,7 +141,8 @@ TEST_F(CliLedger, FirstSendsAllThenNothingThenOnlyTheChangedArticles) {
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "OK");
-  EXPECT_EQ(lines[1].substr(0, 47), "127.0.23.1       sent               0 / 0      ") << lines[1];
+  EXPECT_EQ(lines[1].substr(0, 47), a + std::string(17 - a.size(), ' ') + "sent               0 / 0      ")
+      << lines[1];
   EXPECT_EQ(ReadFileBytes(data.File(L"brontelixResults.txt")), "OK\r\n");
 
   cents[1] += 5;
