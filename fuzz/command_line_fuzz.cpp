@@ -33,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(command.dates.empty() || command.dates == L"dmy" || command.dates == L"mdy" ||
                  command.dates == L"ymd");
       break;
+    case CommandKind::Holds:
+    case CommandKind::History:
+      FUZZ_CHECK(!args.empty() && (args[0] == L"holds" || args[0] == L"history"));
+      if (command.kind == CommandKind::History) FUZZ_CHECK(command.last >= 0);
+      break;
     case CommandKind::Mistake:
       FUZZ_CHECK(!command.mistake.empty());
       break;

@@ -19,6 +19,8 @@
 #include "tools/help_text.h"
 #include "tools/import_sheet.h"
 #include "tools/import_win32.h"
+#include "tools/ledger_commands_win32.h"
+#include "tools/ledger_send_win32.h"
 #include "tools/ping_win32.h"
 #include "tools/register_fields.h"
 #include "tools/send_outcome.h"
@@ -116,10 +118,19 @@ int Send(const Command& command) {
     ReportNothingSent(report);
     return kExitNothingSent;
   }
+  LedgerSend ledger;
+  if (!ledger.Begin(command.changes, &error)) {
+    WriteErrorLine(error);
+    UnbindDataSend(&binding);
+    ReportNothingSent(report);
+    return kExitNothingSent;
+  }
   SendSetup setup = ReadSendSetup();
   setup.itemsChecked = check.items;
-  const std::string result = binding.dataSend();  // copied before the library goes
-  const std::vector<ScaleReportRow> rows = ReadReportRows(binding);
+  std::vector<ScaleReportRow> rows;
+  // Copied before the library goes.
+  const std::string result = command.changes ? ledger.SendChanges(binding, &rows) : binding.dataSend();
+  if (!command.changes) rows = ReadReportRows(binding);
   UnbindDataSend(&binding);
 
   WriteBytes(STD_OUTPUT_HANDLE, result + "\r\n");
@@ -129,6 +140,7 @@ int Send(const Command& command) {
   int exitCode = SendExitCode(result, setup);
   const bool sent = exitCode != kExitNothingSent;
   if (!report.empty() && !WriteReportFile(report, rows) && sent) exitCode = kExitResultsUnread;
+  if (!ledger.Finish(result, rows, sent) && sent) exitCode = kExitResultsUnread;
   if (ResultsFileHolds(FileBytes(kResultsFilePath), result)) return exitCode;
   if (ResultsFileWritable()) {
     // DataSend could write it, so another program wrote it after this run.
@@ -165,6 +177,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     case CommandKind::Ping:
       return PingScales(command.dir, command.report);
+    case CommandKind::Holds:
+      return LedgerHolds(command);
+    case CommandKind::History:
+      return LedgerHistory(command);
     case CommandKind::Mistake:
       break;
   }

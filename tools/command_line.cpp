@@ -1,5 +1,7 @@
 #include "tools/command_line.h"
 
+#include <string>
+
 namespace {
 
 bool IsHelp(const std::wstring& arg) {
@@ -39,6 +41,14 @@ bool ValueOption(const std::vector<std::wstring>& args, std::size_t* i, const st
   return true;
 }
 
+// Digits only, at most `digits` of them.
+bool IsNumber(const std::wstring& text, std::size_t digits) {
+  if (text.empty() || text.size() > digits) return false;
+  for (wchar_t c : text)
+    if (c < L'0' || c > L'9') return false;
+  return true;
+}
+
 // The options of one command; `dir` for all of them, the others where they belong.
 Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
   Command c;
@@ -52,6 +62,10 @@ Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
     }
     if ((kind == CommandKind::Send || kind == CommandKind::Import) && arg == L"--force") {
       c.force = true;
+      continue;
+    }
+    if (kind == CommandKind::Send && arg == L"--changes") {
+      c.changes = true;
       continue;
     }
     if (kind == CommandKind::Send && arg == L"--quiet") {
@@ -69,6 +83,22 @@ Command ParseCommand(CommandKind kind, const std::vector<std::wstring>& args) {
       if (missing || value.empty()) return Mistake(L"--report wants a file");
       if (!c.report.empty()) return Mistake(L"--report given twice");
       c.report = value;
+      continue;
+    }
+    if (kind == CommandKind::Holds && ValueOption(args, &i, L"--scale", &value, &missing)) {
+      if (missing || value.empty()) return Mistake(L"--scale wants an address");
+      c.scale = value;
+      continue;
+    }
+    if (kind == CommandKind::Holds && ValueOption(args, &i, L"--code", &value, &missing)) {
+      if (missing || !IsNumber(value, 6)) return Mistake(L"--code wants an article code of up to 6 digits");
+      c.code = value;
+      continue;
+    }
+    if (kind == CommandKind::History && ValueOption(args, &i, L"--last", &value, &missing)) {
+      if (missing || !IsNumber(value, 9) || std::stoi(value) == 0)
+        return Mistake(L"--last wants a number of runs");
+      c.last = std::stoi(value);
       continue;
     }
     if (kind == CommandKind::Encode && arg == L"--fields") {
@@ -129,5 +159,7 @@ Command ParseCommandLine(const std::vector<std::wstring>& args) {
   if (args[0] == L"encode") return ParseCommand(CommandKind::Encode, args);
   if (args[0] == L"ping") return ParseCommand(CommandKind::Ping, args);
   if (args[0] == L"import") return ParseCommand(CommandKind::Import, args);
+  if (args[0] == L"holds") return ParseCommand(CommandKind::Holds, args);
+  if (args[0] == L"history") return ParseCommand(CommandKind::History, args);
   return Mistake(L"unknown command '" + args[0] + L"'");
 }

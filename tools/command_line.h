@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { Help, Send, Check, Encode, Ping, Import, Mistake };
+enum class CommandKind { Help, Send, Check, Encode, Ping, Import, Holds, History, Mistake };
 
 // The layout `brontelix encode` builds: the one of this system's code page unless asked.
 enum class LayoutChoice { CodePage, AG, L2 };
@@ -22,6 +22,10 @@ struct Command {
   std::wstring sheet;    // Import: the spreadsheet export to read
   std::wstring dates;    // Import: dmy, mdy or ymd where the sheet's dates do not tell; empty
   std::wstring columns;  // Import: the fields of the sheet's columns; empty for its header row
+  bool changes = false;  // Send: only what the ledger says each scale lacks
+  std::wstring scale;    // Holds: ADDRESS or ADDRESS:PORT; empty for every scale
+  std::wstring code;     // Holds: an article code (digits); empty for every code
+  int last = 0;          // History: the last N runs; 0 for all
   std::wstring mistake;  // Mistake: what is wrong, for the error line
 };
 

@@ -3,12 +3,14 @@
 // The usage lines, once: the help text begins with them. A macro, so both stay one literal.
 #define BRONTELIX_USAGE_LINES                                                \
   "usage: brontelix send [--dir DIR] [--force] [--report FILE] [--quiet]\n" \
-  "                      [--no-wait]\n"                                     \
+  "                      [--no-wait] [--changes]\n"                         \
   "       brontelix check [--dir DIR]\n"                                    \
   "       brontelix encode [--dir DIR] [--layout ag|l2] [--fields]\n"       \
   "       brontelix ping [--dir DIR] [--report FILE]\n"                     \
   "       brontelix import SHEET [--dir DIR] [--dates dmy|mdy|ymd]\n"      \
   "                              [--columns LIST] [--force]\n"              \
+  "       brontelix holds [--dir DIR] [--scale ADDRESS[:PORT]] [--code N]\n" \
+  "       brontelix history [--dir DIR] [--last N]\n"                       \
   "       brontelix --help\n"
 
 const char kUsageText[] = BRONTELIX_USAGE_LINES;
@@ -72,6 +74,17 @@ const char kHelpText[] =
     "without errors (--force writes it anyway), while import holds brontelix.lock\n"
     "(a send on the folder is waited for); then the folder is checked.\n"
     "Exit status: 0 written, 1 written but the check found errors, 2 not written.\n"
+    "\n"
+    "brontelix send --changes sends each scale only the registers that differ\n"
+    "from what brontelixLedger.db (made in DIR on first use) says it holds.\n"
+    "A scale counts as holding what it was sent only when it took every\n"
+    "register. Every send records its run there once the ledger exists. The\n"
+    "ledger never deletes and never reads a scale: after a scale was cleared or\n"
+    "loaded by other means, send everything with a plain send. brontelix holds\n"
+    "prints what the ledger says each scale holds, field by field as encode\n"
+    "--fields, with the run that sent it; brontelix history prints the runs.\n"
+    "A ledger that cannot be used: send --changes sends nothing and exits with 2;\n"
+    "a ledger that cannot be written after a send: exit 3.\n"
     "\n"
     "brontelixScales.ini, the scales and options:\n"
     "  [config]\n"
