@@ -24,6 +24,19 @@ struct Step {
   Reply expect;  // what the scale answers
 };
 
+// A store and how long its answer took.
+struct TimedReply {
+  Reply reply;
+  long long ms;
+};
+
+TimedReply TimedStore(SimTestClient& client, const std::string& data, int timeoutMs) {
+  const auto start = std::chrono::steady_clock::now();
+  const Reply reply = client.Store(data, timeoutMs);
+  const auto took = std::chrono::steady_clock::now() - start;
+  return {reply, std::chrono::duration_cast<std::chrono::milliseconds>(took).count()};
+}
+
 std::string Replies(const std::vector<Reply>& replies) {
   std::string text;
   for (Reply r : replies) text += std::string(ReplyName(r)) + " ";
@@ -105,10 +118,9 @@ TEST(SimServer, DelaysEveryAnswer) {
   SimTestClient client;
   ASSERT_TRUE(client.Connect("127.0.1.23", 3000));
   for (char c : {'a', 'b'}) {
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(client.Store(RegisterOf(c), 5000), Reply::Accepted);
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_GE(took.count(), 290) << c;
+    const TimedReply answer = TimedStore(client, RegisterOf(c), 5000);
+    EXPECT_EQ(answer.reply, Reply::Accepted) << c;
+    EXPECT_GE(answer.ms, 290) << c;
   }
 }
 
@@ -119,13 +131,12 @@ TEST(SimServer, SlowAnswersOneRegisterLateAndRandomScalesMayRefuse) {
   SimTestClient client;
   ASSERT_TRUE(client.Connect("127.0.1.32", 3000));
   for (char c : {'a', 'b'}) {
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(client.Store(RegisterOf(c), 5000), Reply::Accepted);
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const TimedReply answer = TimedStore(client, RegisterOf(c), 5000);
+    EXPECT_EQ(answer.reply, Reply::Accepted) << c;
     if (c == 'b')
-      EXPECT_GE(took.count(), kSlowAnswerMs - 10);
+      EXPECT_GE(answer.ms, kSlowAnswerMs - 10);
     else
-      EXPECT_LT(took.count(), kSlowAnswerMs / 2);
+      EXPECT_LT(answer.ms, kSlowAnswerMs / 2);
   }
   EXPECT_EQ(client.Store(RegisterOf('c'), 300), Reply::Timeout);
   EXPECT_EQ(sim.Resolved(0), 2);

@@ -1,5 +1,5 @@
-// Helpers shared by the Windows tests: a temporary folder, the folder of the test programs, and
-// running a host program with its output captured.
+// Helpers shared by the Windows tests: a temporary folder, the folder of the test programs, a DLL
+// loaded for a test, and running a host program with its output captured.
 #pragma once
 
 #include <windows.h>
@@ -40,6 +40,27 @@ class TempFolder {
 
 // Copies `name` from BinDir() (or from `from` when given) into `dir`; false on failure.
 bool CopyFromBin(const std::wstring& name, const std::wstring& dir, const std::wstring& as = L"");
+
+// A DLL loaded for a test (`path` as LoadLibraryW takes it) and freed again at destruction.
+class LoadedLibrary {
+ public:
+  explicit LoadedLibrary(const std::wstring& path) : module_(LoadLibraryW(path.c_str())) {}
+  ~LoadedLibrary() {
+    if (module_) FreeLibrary(module_);
+  }
+  LoadedLibrary(const LoadedLibrary&) = delete;
+  LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+  bool loaded() const { return module_ != nullptr; }
+  HMODULE module() const { return module_; }
+  // The entry point `name` as a function of type F; null when the DLL lacks it.
+  template <typename F>
+  F Entry(const char* name) const {
+    return module_ ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module_, name))) : nullptr;
+  }
+
+ private:
+  HMODULE module_;
+};
 
 struct ProcessResult {
   DWORD exitCode = 0xFFFFFFFF;
