@@ -8,6 +8,11 @@
 // The folder holding the test programs and the DLLs (build/win32/bin), with a trailing "\".
 std::wstring BinDir();
 
+// `dir` without its trailing "\", as a command line names a folder.
+inline std::wstring Unslashed(const std::wstring& dir) {
+  return !dir.empty() && (dir.back() == L'\\' || dir.back() == L'/') ? dir.substr(0, dir.size() - 1) : dir;
+}
+
 // A new empty folder under the temporary folder, removed with all it holds at destruction.
 class TempDir {
  public:

@@ -49,7 +49,7 @@ struct Cli : ::testing::Test {
 
   ProcessResult Run(const std::wstring& args) {
     return RunProcess(L"\"" + BinDir() + L"brontelix.exe\" " + args + L" --dir \"" +
-                          folder.substr(0, folder.size() - 1) + L"\"",
+                          Unslashed(folder) + L"\"",
                       root.Path());
   }
 };

@@ -28,7 +28,7 @@ struct CliPing : ::testing::Test {
   TempDir data;
 
   ProcessResult Ping(const std::wstring& tool, const std::wstring& options = L"") {
-    const std::wstring dir = data.Path().substr(0, data.Path().size() - 1);
+    const std::wstring dir = Unslashed(data.Path());
     return RunProcess(L"\"" + tool + L"brontelix.exe\" ping --dir \"" + dir + L"\" " + options,
                       data.Path());
   }

@@ -65,7 +65,7 @@ struct Cli : ::testing::Test {
   }
 
   ProcessResult Run(const std::wstring& args, const std::wstring& dir = L"") {
-    const std::wstring d = dir.empty() ? folder.substr(0, folder.size() - 1) : dir;
+    const std::wstring d = dir.empty() ? Unslashed(folder) : dir;
     return RunProcess(L"\"" + BinDir() + L"brontelix.exe\" " + args + L" --dir \"" + d + L"\"", root.Path());
   }
 };

@@ -36,7 +36,7 @@ struct CliReport : ::testing::Test {
     ASSERT_TRUE(WriteFileBytes(data.File(L"brontelixItems.txt"), ItemsFile()));
   }
   ProcessResult Send(const std::wstring& options) {
-    const std::wstring dir = data.Path().substr(0, data.Path().size() - 1);
+    const std::wstring dir = Unslashed(data.Path());
     return RunProcess(L"\"" + bin + L"brontelix.exe\" send --dir \"" + dir + L"\" " + options, data.Path());
   }
 };

@@ -90,7 +90,7 @@ struct Cli : ::testing::Test {
     std::wstring args = row.args;
     const std::wstring dir = DataFolder(row.data);
     for (std::size_t at; (at = args.find(L"{DIR\\}")) != std::wstring::npos;) args.replace(at, 6, dir);
-    const std::wstring bare = dir.substr(0, dir.size() - 1);
+    const std::wstring bare = Unslashed(dir);
     for (std::size_t at; (at = args.find(L"{DIR}")) != std::wstring::npos;) args.replace(at, 5, bare);
     const std::wstring line = L"\"" + AppFolder(row.app) + L"brontelix.exe\"" + (args.empty() ? L"" : L" " + args);
     const std::wstring cwd = row.data == Data::None ? root.Path() : dir;
