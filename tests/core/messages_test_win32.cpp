@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/messages_win32.h"
+#include "tests/support/test_support_win32.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ const Row kTable[] = {
 #include "message_table.inc"
 };
 
-std::wstring FromUtf8(const char* s) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, s, -1, nullptr, 0);
-  std::wstring w(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s, -1, &w[0], n);
-  w.resize(n - 1);
-  return w;
-}
-
-// Reads string `id` of `module` in one language straight from the string table block.
 std::wstring ReadCell(HMODULE module, int id, LANGID language) {
   HRSRC block = FindResourceExW(module, reinterpret_cast<LPCWSTR>(RT_STRING),
                                 MAKEINTRESOURCEW(id / 16 + 1), language);
@@ -37,22 +29,17 @@ std::wstring ReadCell(HMODULE module, int id, LANGID language) {
 }
 
 struct Messages : ::testing::Test {
-  HMODULE dll = nullptr;
-  void SetUp() override {
-    dll = LoadLibraryW(L"Brontelix.dll");
-    ASSERT_NE(dll, nullptr);
-  }
-  void TearDown() override {
-    if (dll) FreeLibrary(dll);
-  }
+  LoadedLibrary brontelix{L"Brontelix.dll"};
+  HMODULE dll = brontelix.module();
+  void SetUp() override { ASSERT_NE(dll, nullptr); }
 };
 
 TEST_F(Messages, EveryCellOfTheThreeLanguagesHoldsItsText) {
   ASSERT_EQ(sizeof kTable / sizeof kTable[0], 26u);
   for (const Row& row : kTable) {
-    EXPECT_EQ(ReadCell(dll, row.id, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)), FromUtf8(row.english)) << row.id;
-    EXPECT_EQ(ReadCell(dll, row.id, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)), FromUtf8(row.chinese)) << row.id;
-    EXPECT_EQ(ReadCell(dll, row.id, MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN)), FromUtf8(row.spanish)) << row.id;
+    EXPECT_EQ(ReadCell(dll, row.id, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)), Widen(row.english)) << row.id;
+    EXPECT_EQ(ReadCell(dll, row.id, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)), Widen(row.chinese)) << row.id;
+    EXPECT_EQ(ReadCell(dll, row.id, MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN)), Widen(row.spanish)) << row.id;
   }
   EXPECT_EQ(ReadCell(dll, 126, MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN)), L"No  wirox");
 }
@@ -61,8 +48,8 @@ TEST_F(Messages, LoadMessageLeavesLocale2052AndReadsTheChineseTable) {
   SetThreadLocale(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
   std::wstring title = LoadMessage(123);
   EXPECT_EQ(GetThreadLocale(), 2052u);
-  EXPECT_EQ(title, FromUtf8(u8"通信 进度"));
-  EXPECT_EQ(std::wstring(LoadMessage(113)), FromUtf8(u8"称号"));
+  EXPECT_EQ(title, Widen(u8"通信 进度"));
+  EXPECT_EQ(std::wstring(LoadMessage(113)), Widen(u8"称号"));
   EXPECT_EQ(std::wstring(LoadMessage(104)), L"ERROR: unable to load DLL.");
 }
 
@@ -71,22 +58,19 @@ TEST_F(Messages, SpanishTableWhenTheThreadAsksForIt) {
   SetThreadLocale(MAKELCID(MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN), SORT_DEFAULT));
   wchar_t buffer[kMessageBufferSize] = {};
   LoadStringW(dll, 123, buffer, kMessageBufferSize);
-  EXPECT_EQ(std::wstring(buffer), FromUtf8(u8"Brontelix comunicación"));
+  EXPECT_EQ(std::wstring(buffer), Widen(u8"Brontelix comunicación"));
 }
 
 TEST(MessagesRenamed, ARenamedLibraryReadsTheHostsStrings) {
-  wchar_t exe[MAX_PATH];
-  GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring dir(exe);
-  dir.resize(dir.find_last_of(L"\\/") + 1);
-  std::wstring renamed = dir + L"BrontelixRenamed.dll";
-  ASSERT_TRUE(CopyFileW((dir + L"Brontelix.dll").c_str(), renamed.c_str(), FALSE));
-  HMODULE copy = LoadLibraryW(renamed.c_str());
-  ASSERT_NE(copy, nullptr);
-  ASSERT_EQ(GetModuleHandleW(L"Brontelix.dll"), nullptr);
-  // This test program carries its own string 123 (messages_host.rc).
-  EXPECT_EQ(std::wstring(LoadMessage(123)), L"host string 123");
-  FreeLibrary(copy);
+  const std::wstring renamed = BinDir() + L"BrontelixRenamed.dll";
+  ASSERT_TRUE(CopyFromBin(L"Brontelix.dll", BinDir(), L"BrontelixRenamed.dll"));
+  {
+    LoadedLibrary copy(renamed);
+    ASSERT_TRUE(copy.loaded());
+    ASSERT_EQ(GetModuleHandleW(L"Brontelix.dll"), nullptr);
+    // This test program carries its own string 123 (messages_host.rc).
+    EXPECT_EQ(std::wstring(LoadMessage(123)), L"host string 123");
+  }
   DeleteFileW(renamed.c_str());
 }
 

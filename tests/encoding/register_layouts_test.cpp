@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -35,6 +36,22 @@ _Item BaseItem() {
   item.digitC = 3;
   item.text = text;
   return item;
+}
+
+struct WholeCase {
+  const char* what;
+  _Item item;
+  const std::string& expected;  // all 130 bytes
+};
+
+// Each row's item written by `make`: the whole register as expected, the status 0.
+void ExpectWholeRegisters(_Register (*make)(_Item), std::initializer_list<WholeCase> cases) {
+  for (const WholeCase& row : cases) {
+    ASSERT_EQ(row.expected.size(), 130u) << row.what;
+    _Register r = make(row.item);
+    EXPECT_EQ(Hex(Data(r)), Hex(row.expected)) << row.what;
+    EXPECT_EQ(r.status, 0) << row.what;
+  }
 }
 
 TEST(MakeRegisterL2, WholeRegisters) {
@@ -86,18 +103,8 @@ TEST(MakeRegisterL2, WholeRegisters) {
   d.name = nullptr;
   const std::string expectedD = expectedA.substr(0, 16) + Spaces(36) + expectedA.substr(52);
 
-  const struct {
-    const char* what;
-    _Item item;
-    const std::string& expected;
-  } cases[] = {{"ordinary", a, expectedA}, {"overlong", b, expectedB},
-               {"zero byte", c, expectedC}, {"null name", d, expectedD}};
-  for (const auto& row : cases) {
-    ASSERT_EQ(row.expected.size(), 130u) << row.what;
-    _Register r = MakeRegisterL2(row.item);
-    EXPECT_EQ(Hex(Data(r)), Hex(row.expected)) << row.what;
-    EXPECT_EQ(r.status, 0) << row.what;
-  }
+  ExpectWholeRegisters(MakeRegisterL2, {{"ordinary", a, expectedA}, {"overlong", b, expectedB},
+                                        {"zero byte", c, expectedC}, {"null name", d, expectedD}});
 }
 
 TEST(MakeRegisterAG, WholeRegisters) {
@@ -143,18 +150,8 @@ TEST(MakeRegisterAG, WholeRegisters) {
   const std::string expectedD = expectedA.substr(0, 21) + Spaces(40) + "1" + "0250" + Zeros(13) +
                                 "000000" + Zeros(29) + "2" + Zeros(15);
 
-  const struct {
-    const char* what;
-    _Item item;
-    const std::string& expected;
-  } cases[] = {{"ordinary", BaseItem(), expectedA}, {"overlong", b, expectedB},
-               {"chinese", c, expectedC}, {"null texts", d, expectedD}};
-  for (const auto& row : cases) {
-    ASSERT_EQ(row.expected.size(), 130u) << row.what;
-    _Register r = MakeRegisterAG(row.item);
-    EXPECT_EQ(Hex(Data(r)), Hex(row.expected)) << row.what;
-    EXPECT_EQ(r.status, 0) << row.what;
-  }
+  ExpectWholeRegisters(MakeRegisterAG, {{"ordinary", BaseItem(), expectedA}, {"overlong", b, expectedB},
+                                        {"chinese", c, expectedC}, {"null texts", d, expectedD}});
 }
 
 // One field changed from BaseItem: where it lands in each layout and what it reads there.

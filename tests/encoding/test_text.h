@@ -10,18 +10,15 @@
 #include "core/wide_text.h"
 
 // A zero-terminated wide text holding `units`.
-inline std::vector<WideChar> WideOf(std::initializer_list<unsigned> units) {
+inline std::vector<WideChar> WideOf(const std::vector<unsigned>& units) {
   std::vector<WideChar> text;
   for (unsigned u : units) text.push_back(static_cast<WideChar>(u));
   text.push_back(0);
   return text;
 }
 
-inline std::vector<WideChar> WideOf(const std::vector<unsigned>& units) {
-  std::vector<WideChar> text;
-  for (unsigned u : units) text.push_back(static_cast<WideChar>(u));
-  text.push_back(0);
-  return text;
+inline std::vector<WideChar> WideOf(std::initializer_list<unsigned> units) {
+  return WideOf(std::vector<unsigned>(units));
 }
 
 inline std::vector<WideChar> Repeated(unsigned unit, std::size_t count) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/files/scale_fields.h"
 #include "tests/files/wide_show.h"
 
 namespace {
@@ -112,27 +113,16 @@ TEST(BuildScaleConfig, EveryKeyOfEverySectionInFieldOrder) {
   ASSERT_NE(built.config.scales, nullptr);
   EXPECT_EQ(built.config.showWindow, 1);
   EXPECT_EQ(built.config.closeTime, -1);
-  const _Scale& a = built.config.scales[0];
-  EXPECT_EQ(a.MasterAddress, 7);
-  EXPECT_EQ(Show(a.IpAddress), "127.0.0.5");
-  EXPECT_EQ(a.TxPort, 4001);
-  EXPECT_EQ(a.RxPort, 4000);
-  EXPECT_EQ(Show(a.Model), "M1");
-  EXPECT_EQ(Show(a.Display), "D1");
-  EXPECT_EQ(Show(a.Sections), "S1");
-  EXPECT_EQ(a.Group, 3);
-  EXPECT_EQ(Show(a.LogsPath), "C:\\logs");
+  {
+    SCOPED_TRACE("scale01");
+    ExpectScale(built.config.scales[0], {7, "127.0.0.5", 4001, 4000, "M1", "D1", "S1", 3, "C:\\logs"});
+  }
   // A missing section gives the defaults, with texts that are empty, not null.
   const _Scale& b = built.config.scales[1];
-  EXPECT_EQ(b.MasterAddress, 0);
-  EXPECT_EQ(Show(b.IpAddress), "");
-  EXPECT_EQ(b.TxPort, 3001);
-  EXPECT_EQ(b.RxPort, 3000);
-  EXPECT_EQ(Show(b.Model), "");
-  EXPECT_EQ(Show(b.Display), "");
-  EXPECT_EQ(Show(b.Sections), "");
-  EXPECT_EQ(b.Group, 0);
-  EXPECT_EQ(Show(b.LogsPath), "");
+  {
+    SCOPED_TRACE("scale02, missing");
+    ExpectScale(b, ScaleFields{});
+  }
   // Every text has a buffer of its own.
   EXPECT_NE(b.IpAddress, b.Model);
   EXPECT_NE(b.Display, b.Sections);

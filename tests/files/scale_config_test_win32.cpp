@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "tests/files/file_bytes_win32.h"
+#include "tests/files/scale_fields.h"
 #include "tests/support/test_support_win32.h"
 
 namespace {
@@ -20,18 +21,6 @@ struct ScaleConfigFileTest : ::testing::Test {
     config = ReadScaleConfig();
   }
 };
-
-void ExpectDefaults(const _Scale& s) {
-  EXPECT_EQ(s.MasterAddress, 0);
-  EXPECT_STREQ(s.IpAddress, L"");
-  EXPECT_EQ(s.TxPort, 3001);
-  EXPECT_EQ(s.RxPort, 3000);
-  EXPECT_STREQ(s.Model, L"");
-  EXPECT_STREQ(s.Display, L"");
-  EXPECT_STREQ(s.Sections, L"");
-  EXPECT_EQ(s.Group, 0);
-  EXPECT_STREQ(s.LogsPath, L"");
-}
 
 TEST_F(ScaleConfigFileTest, NoFileGivesTheDefaultsAndNoScales) {
   config = ReadScaleConfig();
@@ -68,25 +57,21 @@ TEST_F(ScaleConfigFileTest, ThreeScalesWithTheSecondMissing) {
   ASSERT_NE(config.scales, nullptr);
   EXPECT_EQ(config.showWindow, 1);
   EXPECT_EQ(config.closeTime, -1);
-  const _Scale& a = config.scales[0];
-  EXPECT_EQ(a.MasterAddress, 12);
-  EXPECT_STREQ(a.IpAddress, L"127.0.0.11");
-  EXPECT_EQ(a.TxPort, 5001);
-  EXPECT_EQ(a.RxPort, 5000);
-  EXPECT_STREQ(a.Model, L"SM-100");
-  EXPECT_STREQ(a.Display, L"LED");
-  EXPECT_STREQ(a.Sections, L"1,2,3");
-  EXPECT_EQ(a.Group, 4);
-  EXPECT_STREQ(a.LogsPath, L"C:\\logs\\a");
+  {
+    SCOPED_TRACE("scale01");
+    ExpectScale(config.scales[0], {12, "127.0.0.11", 5001, 5000, "SM-100", "LED", "1,2,3", 4, "C:\\logs\\a"});
+  }
   {
     SCOPED_TRACE("scale02, missing");
-    ExpectDefaults(config.scales[1]);
+    ExpectScale(config.scales[1], ScaleFields{});
   }
-  const _Scale& c = config.scales[2];
-  EXPECT_STREQ(c.IpAddress, L"127.0.0.13");
-  EXPECT_EQ(c.Group, -2);
-  EXPECT_EQ(c.TxPort, 3001);
-  EXPECT_STREQ(c.Model, L"");
+  {
+    SCOPED_TRACE("scale03, the keys it lacks at their defaults");
+    ScaleFields c;
+    c.ip = "127.0.0.13";
+    c.group = -2;
+    ExpectScale(config.scales[2], c);
+  }
 }
 
 TEST_F(ScaleConfigFileTest, SectionsPastTheCountAndOtherNamesAreNotRead) {

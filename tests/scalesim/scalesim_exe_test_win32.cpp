@@ -149,7 +149,7 @@ TEST_F(ScalesimExe, ServesTwoScalesRecordsAndStopsCleanly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir records;
-    const std::wstring dir = records.Path().substr(0, records.Path().size() - 1);
+    const std::wstring dir = Unslashed(records.Path());
     SimProgram sim(L"--scale 127.0.22.31:3000 --scale 127.0.22.32:3000:nak=1 --record \"" + dir + L"\"",
                    c.flags);
     ASSERT_TRUE(sim.Started());

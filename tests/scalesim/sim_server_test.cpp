@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <unistd.h>
 
@@ -23,6 +24,25 @@ struct Step {
   char data;     // the register sent: 130 of this character
   Reply expect;  // what the scale answers
 };
+
+// A register sent and how long its answer may take: at least `atLeastMs`; under `belowMs` when
+// that is not 0.
+struct AnswerTime {
+  char data;
+  long long atLeastMs;
+  long long belowMs;
+};
+
+// Stores each register in turn; each is accepted, in its time.
+void ExpectAnswerTimes(SimTestClient& client, std::initializer_list<AnswerTime> times) {
+  for (const AnswerTime& t : times) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.Store(RegisterOf(t.data), 5000), Reply::Accepted) << t.data;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(took.count(), t.atLeastMs) << t.data;
+    if (t.belowMs) EXPECT_LT(took.count(), t.belowMs) << t.data;
+  }
+}
 
 std::string Replies(const std::vector<Reply>& replies) {
   std::string text;
@@ -104,12 +124,7 @@ TEST(SimServer, DelaysEveryAnswer) {
   ASSERT_TRUE(sim.Start({"127.0.1.23:3000:delay=300"}));
   SimTestClient client;
   ASSERT_TRUE(client.Connect("127.0.1.23", 3000));
-  for (char c : {'a', 'b'}) {
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(client.Store(RegisterOf(c), 5000), Reply::Accepted);
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_GE(took.count(), 290) << c;
-  }
+  ExpectAnswerTimes(client, {{'a', 290, 0}, {'b', 290, 0}});
 }
 
 TEST(SimServer, SlowAnswersOneRegisterLateAndRandomScalesMayRefuse) {
@@ -118,15 +133,7 @@ TEST(SimServer, SlowAnswersOneRegisterLateAndRandomScalesMayRefuse) {
   ASSERT_TRUE(sim.Start({"127.0.1.32:3000:slow=2,stallonce=3", "127.0.1.33:3000:random=5,refusals=1"}));
   SimTestClient client;
   ASSERT_TRUE(client.Connect("127.0.1.32", 3000));
-  for (char c : {'a', 'b'}) {
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(client.Store(RegisterOf(c), 5000), Reply::Accepted);
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    if (c == 'b')
-      EXPECT_GE(took.count(), kSlowAnswerMs - 10);
-    else
-      EXPECT_LT(took.count(), kSlowAnswerMs / 2);
-  }
+  ExpectAnswerTimes(client, {{'a', 0, kSlowAnswerMs / 2}, {'b', kSlowAnswerMs - 10, 0}});
   EXPECT_EQ(client.Store(RegisterOf('c'), 300), Reply::Timeout);
   EXPECT_EQ(sim.Resolved(0), 2);
   EXPECT_EQ(client.Store(RegisterOf('c'), 3000), Reply::Accepted);

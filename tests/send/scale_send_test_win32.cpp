@@ -38,7 +38,7 @@ HostRun RunHost(const std::wstring& dir, const std::string& ip, int port, int ma
   cmd << L"\"" << dir << L"send_host.exe\" " << Widen(ip) << L" " << port << L" " << master << L" "
       << group << L" " << count;
   // Without its last backslash, which would escape the closing quote.
-  if (!logsPath.empty()) cmd << L" " << port + 1 << L" \"" << logsPath.substr(0, logsPath.size() - 1) << L"\"";
+  if (!logsPath.empty()) cmd << L" " << port + 1 << L" \"" << Unslashed(logsPath) << L"\"";
   ProcessResult p = RunProcess(cmd.str(), dir);
   HostRun run;
   run.exitCode = p.exitCode;

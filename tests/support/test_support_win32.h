@@ -1,5 +1,5 @@
-// Helpers shared by the Windows tests: a temporary folder, the folder of the test programs, and
-// running a host program with its output captured.
+// Helpers shared by the Windows tests: a temporary folder, the folder of the test programs, a DLL
+// loaded for a test, and running a host program with its output captured.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +7,11 @@
 
 // The folder holding the test programs and the DLLs (build/win32/bin), with a trailing "\".
 std::wstring BinDir();
+
+// `dir` without its trailing "\", as a command line names a folder.
+inline std::wstring Unslashed(const std::wstring& dir) {
+  return !dir.empty() && (dir.back() == L'\\' || dir.back() == L'/') ? dir.substr(0, dir.size() - 1) : dir;
+}
 
 // A new empty folder under the temporary folder, removed with all it holds at destruction.
 class TempDir {
@@ -40,6 +45,27 @@ class TempFolder {
 
 // Copies `name` from BinDir() (or from `from` when given) into `dir`; false on failure.
 bool CopyFromBin(const std::wstring& name, const std::wstring& dir, const std::wstring& as = L"");
+
+// A DLL loaded for a test (`path` as LoadLibraryW takes it) and freed again at destruction.
+class LoadedLibrary {
+ public:
+  explicit LoadedLibrary(const std::wstring& path) : module_(LoadLibraryW(path.c_str())) {}
+  ~LoadedLibrary() {
+    if (module_) FreeLibrary(module_);
+  }
+  LoadedLibrary(const LoadedLibrary&) = delete;
+  LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+  bool loaded() const { return module_ != nullptr; }
+  HMODULE module() const { return module_; }
+  // The entry point `name` as a function of type F; null when the DLL lacks it.
+  template <typename F>
+  F Entry(const char* name) const {
+    return module_ ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module_, name))) : nullptr;
+  }
+
+ private:
+  HMODULE module_;
+};
 
 struct ProcessResult {
   DWORD exitCode = 0xFFFFFFFF;

@@ -5,43 +5,22 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/output_lines.h"
+#include "tests/support/scales_ini.h"
+#include "tests/support/sim_start.h"
 #include "tests/support/test_support_win32.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // The address of this run: the run under a Chinese code page takes another one.
-std::string Ip() {
-  const char* ip = std::getenv("BX_SIM_IP");
-  return ip ? ip : "127.0.21.1";
-}
+std::string Ip() { return SimIp("127.0.21.1"); }
 
-std::string Config(const std::string& ip, const std::string& extra = "") {
-  return "[config]\r\nscales=1\r\nshowWindow=0\r\n[scale01]\r\nIpAddress=" + ip +
-         "\r\nRxPort=3000\r\nMasterAddress=3\r\nGroup=12\r\n" + extra;
-}
-
-// UTF-16 LE with its mark, as the text is given (line ends included).
-std::string Utf16Marked(const std::wstring& text) {
-  const std::wstring marked = L"\xFEFF" + text;
-  return std::string(reinterpret_cast<const char*>(marked.data()), marked.size() * 2);
-}
-
-std::string Utf16(const std::wstring& text, bool bigEndian, bool mark) {
-  std::string bytes;
-  if (mark) bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (wchar_t c : text) {
-    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>((c >> 8) & 0xFF);
-    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-  }
-  return bytes;
-}
+std::string Utf16Marked(const std::wstring& text) { return Utf16Bytes(text, false, true); }
 
 // A register without the places the send stamps with the scale's master address and group.
 std::string Unstamped(std::string reg) {
@@ -70,7 +49,7 @@ struct Cli : ::testing::Test {
 
   ProcessResult Run(const std::wstring& args) {
     return RunProcess(L"\"" + BinDir() + L"brontelix.exe\" " + args + L" --dir \"" +
-                          folder.substr(0, folder.size() - 1) + L"\"",
+                          Unslashed(folder) + L"\"",
                       root.Path());
   }
 };
@@ -84,25 +63,25 @@ struct Mistake {
 
 TEST_F(Cli, MistakenFilesAreRefusedWithTheirFileAndLine) {
   const Mistake rows[] = {
-      {"a price with a comma", Config("{IP}"),
+      {"a price with a comma", OneScaleIni("{IP}"),
        Utf16Marked(kGoodLine + std::wstring(L"1002,1,12,50,Pan,0,0,01/02/2025,0,0,0,x\r\n")),
        "brontelixItems.txt:2: error: 12 values, at most 11 are read: a comma inside a value, such as 12,50, splits it"},
-      {"letters in a number column", Config("{IP}"), Utf16Marked(L"1001,1,1.5,Pan,0,25O,01/02/2025,0,0,0,x\r\n"),
+      {"letters in a number column", OneScaleIni("{IP}"), Utf16Marked(L"1001,1,1.5,Pan,0,25O,01/02/2025,0,0,0,x\r\n"),
        "brontelixItems.txt:1: error: number4 '25O' is not a number"},
-      {"an ISO date", Config("{IP}"), Utf16Marked(L"1001,1,1.5,Pan,0,0,2025-02-01,0,0,0,x\r\n"),
+      {"an ISO date", OneScaleIni("{IP}"), Utf16Marked(L"1001,1,1.5,Pan,0,0,2025-02-01,0,0,0,x\r\n"),
        "brontelixItems.txt:1: error: date '2025-02-01' is none of"},
-      {"a code of 30 digits", Config("{IP}"),
+      {"a code of 30 digits", OneScaleIni("{IP}"),
        Utf16Marked(L"123456789012345678901234567890,1,1.5,Pan,0,0,1/2/25,0,0,0,x\r\n"),
        "brontelixItems.txt:1: error: code '123456789012345678901234567890' does not fit"},
-      {"a line of commas at the end", Config("{IP}"), Utf16Marked(kGoodLine + std::wstring(L",,")),
+      {"a line of commas at the end", OneScaleIni("{IP}"), Utf16Marked(kGoodLine + std::wstring(L",,")),
        "brontelixItems.txt:2: error: a line without any value"},
-      {"broken UTF-8", Config("{IP}"), "\xEF\xBB\xBF" "1001,1,1.5,Jam\xC3n,0,0,1/2/25,0,0,0,x\r\n",
+      {"broken UTF-8", OneScaleIni("{IP}"), "\xEF\xBB\xBF" "1001,1,1.5,Jam\xC3n,0,0,1/2/25,0,0,0,x\r\n",
        "brontelixItems.txt:1: error: holds bytes that are no character in UTF-8"},
       {"MasterAddress=250", "[config]\r\nscales=1\r\n[scale01]\r\nIpAddress={IP}\r\nMasterAddress=250\r\n",
        Utf16Marked(kGoodLine), "brontelixScales.ini:[scale01] MasterAddress: error: 250 is outside 0-99"},
       {"an address with a comment", "[config]\r\nscales=1\r\n[scale01]\r\nIpAddress={IP} ; deli\r\n",
        Utf16Marked(kGoodLine), "brontelixScales.ini:[scale01] IpAddress: error: '{IP} ; deli' is not a dotted IPv4"},
-      {"a port out of range", Config("{IP}", "TxPort=70000\r\n"), Utf16Marked(kGoodLine),
+      {"a port out of range", OneScaleIni("{IP}", "TxPort=70000\r\n"), Utf16Marked(kGoodLine),
        "brontelixScales.ini:[scale01] TxPort: error: 70000 is outside 1-65535"},
       {"scales not a number", "[config]\r\nscales=one\r\n[scale01]\r\nIpAddress={IP}\r\n", Utf16Marked(kGoodLine),
        "brontelixScales.ini:[config] scales: error: 'one' is not a number"},
@@ -131,7 +110,7 @@ TEST_F(Cli, MistakenFilesAreRefusedWithTheirFileAndLine) {
     EXPECT_EQ(GetFileAttributesW((folder + L"brontelixResults.txt").c_str()), INVALID_FILE_ATTRIBUTES);
   }
   // --force sends all the same: the line after the bad one still arrives.
-  Write(Config(Ip()), Utf16Marked(std::wstring(L"1002,1,2025-02-01\r\n") + kGoodLine));
+  Write(OneScaleIni(Ip()), Utf16Marked(std::wstring(L"1002,1,2025-02-01\r\n") + kGoodLine));
   const ProcessResult forced = Run(L"send --force");
   EXPECT_EQ(forced.exitCode, 0u) << forced.out << forced.err;
   EXPECT_TRUE(Contains(forced.err, "brontelixItems.txt:1: error:")) << forced.err;
@@ -139,7 +118,7 @@ TEST_F(Cli, MistakenFilesAreRefusedWithTheirFileAndLine) {
 }
 
 TEST_F(Cli, WarningsAreToldAndDoNotStopTheSend) {
-  Write(Config(Ip(), "Model=Deli ; the counter\r\n"),
+  Write(OneScaleIni(Ip(), "Model=Deli ; the counter\r\n"),
         Utf16Marked(std::wstring(kGoodLine) + L"1002,1,2.5,Pan de pueblo con semillas,0,0,1/2/25,0\r\n\r\n"));
   const ProcessResult check = Run(L"check");
   EXPECT_EQ(check.exitCode, 0u) << check.out;
@@ -170,16 +149,16 @@ TEST_F(Cli, EveryEncodingReachesTheScaleTheSame) {
     const char* what;
     std::string bytes;
   } files[] = {
-      {"UTF-16 LE with its mark", Utf16(text, false, true)},
+      {"UTF-16 LE with its mark", Utf16Bytes(text, false, true)},
       {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
       {"UTF-8 without mark", utf8},
-      {"UTF-16 BE", Utf16(text, true, true)},
-      {"UTF-16 LE without mark", Utf16(text, false, false)},
+      {"UTF-16 BE", Utf16Bytes(text, true, true)},
+      {"UTF-16 LE without mark", Utf16Bytes(text, false, false)},
   };
   std::vector<std::string> first;
   for (const auto& f : files) {
     SCOPED_TRACE(f.what);
-    Write(Config(Ip()), f.bytes);
+    Write(OneScaleIni(Ip()), f.bytes);
     const std::size_t before = sim.Accepted(0).size();
     const ProcessResult send = Run(L"send");
     ASSERT_EQ(send.exitCode, 0u) << send.out << send.err;
@@ -210,7 +189,7 @@ TEST_F(Cli, EveryEncodingReachesTheScaleTheSame) {
 }
 
 TEST_F(Cli, AResultsFileThatCannotBeWrittenIsExitStatusThree) {
-  Write(Config(Ip()), Utf16Marked(kGoodLine));
+  Write(OneScaleIni(Ip()), Utf16Marked(kGoodLine));
   ASSERT_TRUE(CreateDirectoryW((folder + L"brontelixResults.txt").c_str(), nullptr));
   const ProcessResult send = Run(L"send");
   EXPECT_EQ(send.exitCode, 3u);

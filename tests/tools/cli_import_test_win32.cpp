@@ -5,26 +5,23 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/output_lines.h"
+#include "tests/support/scales_ini.h"
+#include "tests/support/sim_start.h"
 #include "tests/support/test_support_win32.h"
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string Fixture(const std::string& name) {
   return ReadFileBytes(Widen(std::string(BX_SHEETS_DIR) + "/" + name));
 }
 
-std::string Ip() {
-  const char* ip = std::getenv("BX_SIM_IP");
-  return ip ? ip : "127.0.24.1";
-}
+std::string Ip() { return SimIp("127.0.24.1"); }
 
 bool L2() { return GetACP() == 936 || GetACP() == 950; }
 
@@ -36,8 +33,7 @@ struct CliImport : ::testing::Test {
     folder = root.Path() + L"data\\";
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     ASSERT_TRUE(WriteFileBytes(folder + L"brontelixScales.ini",
-                               "[config]\r\nscales=1\r\nshowWindow=0\r\n[scale01]\r\nIpAddress=" +
-                                   Ip() + "\r\nRxPort=3000\r\n"));
+                               ScalesIni({Ip()})));
   }
 
   // Started from the root folder, where the sheets are.

@@ -4,39 +4,23 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/output_lines.h"
+#include "tests/support/scales_ini.h"
 #include "tests/support/sim_start.h"
 #include "tests/support/test_support_win32.h"
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// Without the seconds, which no test can know.
-std::string Timeless(const std::string& line, char separator) {
-  return line.substr(0, line.find_last_of(separator) + 1);
-}
-
+// `count` scales in [config]; a section each for the first ones, with its port.
 std::string Config(const std::vector<std::pair<std::string, int>>& scales, int count) {
-  std::string ini = "[config]\r\nscales=" + std::to_string(count) + "\r\nshowWindow=0\r\n";
-  for (std::size_t i = 0; i < scales.size(); ++i) {
-    char section[16];
-    std::snprintf(section, sizeof section, "scale%02d", static_cast<int>(i + 1));
-    ini += std::string("[") + section + "]\r\nIpAddress=" + scales[i].first +
-           "\r\nRxPort=" + std::to_string(scales[i].second) + "\r\n";
-  }
+  std::string ini = ConfigSection(count);
+  for (std::size_t i = 0; i < scales.size(); ++i)
+    ini += ScaleSection(ScaleName(static_cast<int>(i + 1)), scales[i].first,
+                        "RxPort=" + std::to_string(scales[i].second) + "\r\n");
   return ini;
 }
 
@@ -44,7 +28,7 @@ struct CliPing : ::testing::Test {
   TempDir data;
 
   ProcessResult Ping(const std::wstring& tool, const std::wstring& options = L"") {
-    const std::wstring dir = data.Path().substr(0, data.Path().size() - 1);
+    const std::wstring dir = Unslashed(data.Path());
     return RunProcess(L"\"" + tool + L"brontelix.exe\" ping --dir \"" + dir + L"\" " + options,
                       data.Path());
   }

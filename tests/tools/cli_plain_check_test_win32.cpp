@@ -7,34 +7,25 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/output_lines.h"
+#include "tests/support/scales_ini.h"
+#include "tests/support/sim_start.h"
 #include "tests/support/test_support_win32.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace {
 
 // The run under a Chinese code page (the L2 layout) takes another address.
-std::string Ip() {
-  const char* ip = std::getenv("BX_SIM_IP");
-  return ip ? ip : "127.0.47.1";
-}
+std::string Ip() { return SimIp("127.0.47.1"); }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+std::string Config(const std::string& extra = "", const std::string& ip = Ip()) { return OneScaleIni(ip, extra); }
 
-std::string Config(const std::string& extra = "", const std::string& ip = Ip()) {
-  return "[config]\r\nscales=1\r\nshowWindow=0\r\n[scale01]\r\nIpAddress=" + ip +
-         "\r\nRxPort=3000\r\nMasterAddress=3\r\nGroup=12\r\n" + extra;
-}
-
-std::string Utf16(const std::wstring& text, bool mark) {
-  std::string bytes = mark ? "\xFF\xFE" : "";
-  for (wchar_t c : text) bytes += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-  return bytes;
-}
+std::string Utf16(const std::wstring& text, bool mark) { return Utf16Bytes(text, false, mark); }
 
 std::wstring WideOf(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
@@ -74,7 +65,7 @@ struct Cli : ::testing::Test {
   }
 
   ProcessResult Run(const std::wstring& args, const std::wstring& dir = L"") {
-    const std::wstring d = dir.empty() ? folder.substr(0, folder.size() - 1) : dir;
+    const std::wstring d = dir.empty() ? Unslashed(folder) : dir;
     return RunProcess(L"\"" + BinDir() + L"brontelix.exe\" " + args + L" --dir \"" + d + L"\"", root.Path());
   }
 };

@@ -11,44 +11,20 @@
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/output_lines.h"
+#include "tests/support/scales_ini.h"
 #include "tests/support/sim_start.h"
 #include "tests/support/test_support_win32.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace {
 
-std::string Config(const std::vector<std::string>& addresses) {
-  std::string ini = "[config]\r\nscales=" + std::to_string(addresses.size()) + "\r\nshowWindow=0\r\n";
-  for (std::size_t i = 0; i < addresses.size(); ++i) {
-    char section[16];
-    std::snprintf(section, sizeof section, "scale%02d", static_cast<int>(i + 1));
-    ini += std::string("[") + section + "]\r\nIpAddress=" + addresses[i] + "\r\nRxPort=3000\r\n";
-  }
-  return ini;
-}
-
 // Three items, as UTF-16 with its mark.
 std::string ItemsFile() {
-  const std::wstring text = L"\xFEFF"
-                            L"1001,1,12.50,Queso,0,0,01/02/2024,0,0,0,a\r\n"
-                            L"1002,1,3.10,Pan,0,0,01/02/2024,0,0,0,b\r\n"
-                            L"1003,2,7.00,Vino,0,0,01/02/2024,0,0,0,c\r\n";
-  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The line or CSV row without its time, which no test can know: everything before the seconds.
-std::string Timeless(const std::string& line, char separator) {
-  return line.substr(0, line.find_last_of(separator) + 1);
+  return Utf16Bytes(L"1001,1,12.50,Queso,0,0,01/02/2024,0,0,0,a\r\n"
+                    L"1002,1,3.10,Pan,0,0,01/02/2024,0,0,0,b\r\n"
+                    L"1003,2,7.00,Vino,0,0,01/02/2024,0,0,0,c\r\n",
+                    false, true);
 }
 
 struct CliReport : ::testing::Test {
@@ -56,11 +32,11 @@ struct CliReport : ::testing::Test {
   std::wstring bin = BinDir();
 
   void WriteFiles(const std::vector<std::string>& addresses) {
-    ASSERT_TRUE(WriteFileBytes(data.File(L"brontelixScales.ini"), Config(addresses)));
+    ASSERT_TRUE(WriteFileBytes(data.File(L"brontelixScales.ini"), ScalesIni(addresses)));
     ASSERT_TRUE(WriteFileBytes(data.File(L"brontelixItems.txt"), ItemsFile()));
   }
   ProcessResult Send(const std::wstring& options) {
-    const std::wstring dir = data.Path().substr(0, data.Path().size() - 1);
+    const std::wstring dir = Unslashed(data.Path());
     return RunProcess(L"\"" + bin + L"brontelix.exe\" send --dir \"" + dir + L"\" " + options, data.Path());
   }
 };

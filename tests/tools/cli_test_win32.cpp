@@ -8,22 +8,20 @@
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/output_lines.h"
+#include "tests/support/scales_ini.h"
 #include "tests/support/test_support_win32.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace {
 
 std::string Section(const std::string& name, const std::string& ip) {
-  return "[" + name + "]\r\nIpAddress=" + ip + "\r\nRxPort=3000\r\nTxPort=3001\r\n";
+  return ScaleSection(name, ip, "RxPort=3000\r\nTxPort=3001\r\n");
 }
-
-std::string Config(int scales) { return "[config]\r\nscales=" + std::to_string(scales) + "\r\nshowWindow=0\r\n"; }
 
 std::string ItemsFile() {
-  const std::wstring text = L"\xFEFF" L"1001,1,12.50,Queso manchego curado,0,0,01/02/2024,0,0,0,curado\r\n";
-  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  return Utf16Bytes(L"1001,1,12.50,Queso manchego curado,0,0,01/02/2024,0,0,0,curado\r\n", false, true);
 }
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Where the tool lives.
 enum class App {
@@ -76,14 +74,14 @@ struct Cli : ::testing::Test {
     ASSERT_TRUE(sim.Start({"127.0.5.130:3000", "127.0.5.131:3000", "127.0.5.133:3000"}, &error)) << error;
     for (Data d : {Data::Ok, Data::Failing, Data::WithoutAddress, Data::Empty})
       ASSERT_TRUE(CreateDirectoryW(DataFolder(d).c_str(), nullptr)) << Narrow(DataFolder(d)) << " error " << GetLastError();
-    ASSERT_TRUE(WriteFileBytes(DataFolder(Data::Ok) + L"brontelixScales.ini", Config(1) + Section("scale01", "127.0.5.130")));
+    ASSERT_TRUE(WriteFileBytes(DataFolder(Data::Ok) + L"brontelixScales.ini", ConfigSection(1) + Section("scale01", "127.0.5.130")));
     ASSERT_TRUE(WriteFileBytes(DataFolder(Data::Ok) + L"brontelixItems.txt", ItemsFile()));
     // 127.0.5.132 is not listened on.
     ASSERT_TRUE(WriteFileBytes(DataFolder(Data::Failing) + L"brontelixScales.ini",
-                               Config(2) + Section("scale01", "127.0.5.131") + Section("scale02", "127.0.5.132")));
+                               ConfigSection(2) + Section("scale01", "127.0.5.131") + Section("scale02", "127.0.5.132")));
     ASSERT_TRUE(WriteFileBytes(DataFolder(Data::Failing) + L"brontelixItems.txt", ItemsFile()));
     ASSERT_TRUE(WriteFileBytes(DataFolder(Data::WithoutAddress) + L"brontelixScales.ini",
-                               Config(2) + Section("scale01", "127.0.5.133")));
+                               ConfigSection(2) + Section("scale01", "127.0.5.133")));
     ASSERT_TRUE(WriteFileBytes(DataFolder(Data::WithoutAddress) + L"brontelixItems.txt", ItemsFile()));
   }
 
@@ -92,7 +90,7 @@ struct Cli : ::testing::Test {
     std::wstring args = row.args;
     const std::wstring dir = DataFolder(row.data);
     for (std::size_t at; (at = args.find(L"{DIR\\}")) != std::wstring::npos;) args.replace(at, 6, dir);
-    const std::wstring bare = dir.substr(0, dir.size() - 1);
+    const std::wstring bare = Unslashed(dir);
     for (std::size_t at; (at = args.find(L"{DIR}")) != std::wstring::npos;) args.replace(at, 5, bare);
     const std::wstring line = L"\"" + AppFolder(row.app) + L"brontelix.exe\"" + (args.empty() ? L"" : L" " + args);
     const std::wstring cwd = row.data == Data::None ? root.Path() : dir;

@@ -6,20 +6,9 @@
 #include <string>
 #include <vector>
 #include "tests/files/memory_items_source.h"
+#include "tests/tools/problem_lines.h"
 
 namespace {
-
-std::vector<std::string> Lines(const Problems& problems) {
-  std::vector<std::string> lines;
-  for (const Problem& p : problems.All()) lines.push_back(ProblemLine(p));
-  return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& l : lines) all += "\n  " + l;
-  return all;
-}
 
 const RegisterLayout AG = RegisterLayout::AG, L2 = RegisterLayout::L2;
 
@@ -87,11 +76,8 @@ TEST(ItemsCheck, LinesAndTheirProblems) {
   for (const LineCase& c : cases) {
     Problems problems;
     CheckItemsLine("L:1", c.line, c.layout, &problems);
-    const std::vector<std::string> lines = Lines(problems);
-    SCOPED_TRACE(std::string(c.what) + Joined(lines));
-    ASSERT_EQ(lines.size(), c.problems.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      EXPECT_NE(lines[i].find(c.problems[i]), std::string::npos) << "wanted: " << c.problems[i];
+    SCOPED_TRACE(c.what);
+    ExpectProblems(problems, c.problems);
   }
 }
 

@@ -6,31 +6,12 @@
 #include <string>
 #include <vector>
 #include "tests/files/memory_items_source.h"
+#include "tests/tools/problem_lines.h"
 #include "tools/ini_file_survey.h"
 #include "tools/items_check.h"
 #include "tools/plain_reading.h"
 
 namespace {
-
-std::vector<std::string> Lines(const Problems& problems) {
-  std::vector<std::string> lines;
-  for (const Problem& p : problems.All()) lines.push_back(ProblemLine(p));
-  return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& l : lines) all += "\n  " + l;
-  return all;
-}
-
-void ExpectProblems(const Problems& problems, const std::vector<std::string>& parts) {
-  const std::vector<std::string> lines = Lines(problems);
-  SCOPED_TRACE(Joined(lines));
-  ASSERT_EQ(lines.size(), parts.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_NE(lines[i].find(parts[i]), std::string::npos) << "wanted: " << parts[i];
-}
 
 const RegisterLayout AG = RegisterLayout::AG, L2 = RegisterLayout::L2;
 

@@ -42,7 +42,7 @@ TEST_F(WiroxEntryPoints, WritesOneLogLinePerCallUnderLogsPath) {
   SimServer sim;
   ASSERT_TRUE(sim.Start({"127.0.11.80:3000:nak=1"}));
   TempDir dir;
-  const std::wstring folder = dir.Path().substr(0, dir.Path().size() - 1);
+  const std::wstring folder = Unslashed(dir.Path());
   const wchar_t* logs = folder.c_str();
   std::string data = RegisterOf('a');
 
@@ -75,7 +75,7 @@ TEST_F(WiroxEntryPoints, ALogFolderThatCannotBeWrittenNeverBreaksASend) {
   SimServer sim;
   ASSERT_TRUE(sim.Start({"127.0.11.82:3000"}));
   TempDir dir;
-  const std::wstring folder = dir.Path().substr(0, dir.Path().size() - 1);
+  const std::wstring folder = Unslashed(dir.Path());
   // A file where the log file should be: the folder is there, the file cannot be opened.
   CreateDirectoryW((folder + L"\\wirox.log").c_str(), nullptr);
   const std::wstring paths[] = {L"C:\\no\\such\\folder", folder, L"Z:\\\\??"};

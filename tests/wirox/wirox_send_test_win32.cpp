@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/sim_start.h"
 #include "tests/wirox/raw_peer_win32.h"
 #include "tests/wirox/wirox_binding_win32.h"
 
@@ -24,6 +25,16 @@ class WiroxSend : public ::testing::Test {
 
   int Connect(const std::string& ip, int port, int k = 3) {
     return wirox.ClientConnectEx2(ip.c_str(), port, L"", k);
+  }
+  // Starts a scale at ip:3000 with `options` in `sim` and connects to it: the connection, or 0
+  // when the scale did not start (the reason reported).
+  int Open(SimServer& sim, const std::string& ip, const std::string& options = "") {
+    const std::string error = StartScales(sim, {ip + ":3000" + (options.empty() ? "" : ":" + options)});
+    if (!error.empty()) {
+      ADD_FAILURE() << ip << ": " << error;
+      return 0;
+    }
+    return Connect(ip, 3000);
   }
   int Send(int connection, char c, int k = 3) {
     std::string data = RegisterOf(c);
@@ -122,9 +133,7 @@ TEST_F(WiroxSend, ResultCodesFollowTheScalesAnswers) {
   for (const auto& c : cases) {
     std::string ip = "127.0.11." + std::to_string(n++);
     SimServer sim;
-    std::string error;
-    ASSERT_TRUE(sim.Start({ip + ":3000" + (c.options[0] ? std::string(":") + c.options : "")}, &error)) << error;
-    int connection = Connect(ip, 3000);
+    int connection = Open(sim, ip, c.options);
     ASSERT_GT(connection, 0) << c.options;
     std::vector<int> results;
     for (const char* s = c.sends; *s; ++s) results.push_back(Send(connection, *s));
@@ -138,8 +147,7 @@ TEST_F(WiroxSend, ResultCodesFollowTheScalesAnswers) {
 
 TEST_F(WiroxSend, ReconnectAfterADropSendsTheRegisterOnce) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start({"127.0.11.20:3000:drop=2"}));
-  int connection = Connect("127.0.11.20", 3000);
+  int connection = Open(sim, "127.0.11.20", "drop=2");
   ASSERT_GT(connection, 0);
   EXPECT_EQ(Send(connection, 'a'), 1);
   EXPECT_EQ(Send(connection, 'b'), -4);
@@ -187,8 +195,7 @@ TEST_F(WiroxSend, AReceiveTimeoutClosesAndTheNextCallConnectsAgain) {
 
 TEST_F(WiroxSend, AConnectionThatCannotBeHadAgainAfterATimeoutIsLost) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start({"127.0.11.26:3000:stall=1"}));
-  int connection = Connect("127.0.11.26", 3000);
+  int connection = Open(sim, "127.0.11.26", "stall=1");
   ASSERT_GT(connection, 0);
   EXPECT_EQ(Send(connection, 'a', 1), -1);
   sim.Stop();  // the scale is gone: connecting again is refused
@@ -198,8 +205,7 @@ TEST_F(WiroxSend, AConnectionThatCannotBeHadAgainAfterATimeoutIsLost) {
 
 TEST_F(WiroxSend, ALateAnswerIsNotTakenForTheNextOne) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start({"127.0.11.22:3000:delay=1500"}));
-  int connection = Connect("127.0.11.22", 3000);
+  int connection = Open(sim, "127.0.11.22", "delay=1500");
   ASSERT_GT(connection, 0);
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Send(connection, 'a', 1), -1);
@@ -241,8 +247,7 @@ TEST_F(WiroxSend, ResetAndGarbageCountAsALostConnection) {
 
 TEST_F(WiroxSend, BadArgumentsAndClosedHandles) {
   SimServer sim;
-  ASSERT_TRUE(sim.Start({"127.0.11.24:3000"}));
-  int connection = Connect("127.0.11.24", 3000);
+  int connection = Open(sim, "127.0.11.24");
   ASSERT_GT(connection, 0);
   std::string data = RegisterOf('a');
   EXPECT_EQ(wirox.SendRegisterEx2(connection, nullptr, 130, L"", 3), -2);

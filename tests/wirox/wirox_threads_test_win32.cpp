@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/sim_start.h"
 #include "tests/wirox/wirox_binding_win32.h"
 
 namespace {
@@ -25,15 +26,23 @@ std::string Tagged(int thread, int number) {
   return data;
 }
 
-TEST(WiroxThreads, ManyThreadsWithConnectionsOfTheirOwn) {
+// wirox.dll loaded and scales simulated for it.
+struct WiroxThreads : ::testing::Test {
   WiroxBinding wirox;
-  ASSERT_TRUE(wirox.Load(L"wirox.dll"));
+  SimServer sim;
+
+  // "" once wirox.dll is loaded and every scale ("ip:port[:options]") listens, else why not.
+  std::string Start(const std::vector<std::string>& scales) {
+    if (!wirox.Load(L"wirox.dll")) return "wirox.dll did not load";
+    return StartScales(sim, scales);
+  }
+};
+
+TEST_F(WiroxThreads, ManyThreadsWithConnectionsOfTheirOwn) {
   const int kScales = 8, kThreads = 48, kRegisters = 25;
   std::vector<std::string> texts;
   for (int s = 0; s < kScales; ++s) texts.push_back("127.0.11." + std::to_string(50 + s) + ":3000");
-  SimServer sim;
-  std::string error;
-  ASSERT_TRUE(sim.Start(texts, &error)) << error;
+  ASSERT_EQ(Start(texts), "");
 
   std::vector<int> failures(kThreads, 0);
   std::vector<std::thread> threads;
@@ -68,11 +77,8 @@ TEST(WiroxThreads, ManyThreadsWithConnectionsOfTheirOwn) {
   }
 }
 
-TEST(WiroxThreads, ThreadsSharingOneConnectionTakeTurns) {
-  WiroxBinding wirox;
-  ASSERT_TRUE(wirox.Load(L"wirox.dll"));
-  SimServer sim;
-  ASSERT_TRUE(sim.Start({"127.0.11.60:3000"}));
+TEST_F(WiroxThreads, ThreadsSharingOneConnectionTakeTurns) {
+  ASSERT_EQ(Start({"127.0.11.60:3000"}), "");
   int connection = wirox.ClientConnectEx2("127.0.11.60", 3000, L"", 3);
   ASSERT_GT(connection, 0);
   std::atomic<int> accepted{0};
@@ -90,11 +96,8 @@ TEST(WiroxThreads, ThreadsSharingOneConnectionTakeTurns) {
   EXPECT_EQ(wirox.ClientCloseEx2(connection, L""), 1);
 }
 
-TEST(WiroxThreads, CloseWakesAThreadWaitingOnTheConnection) {
-  WiroxBinding wirox;
-  ASSERT_TRUE(wirox.Load(L"wirox.dll"));
-  SimServer sim;
-  ASSERT_TRUE(sim.Start({"127.0.11.61:3000:stall=1"}));
+TEST_F(WiroxThreads, CloseWakesAThreadWaitingOnTheConnection) {
+  ASSERT_EQ(Start({"127.0.11.61:3000:stall=1"}), "");
   int connection = wirox.ClientConnectEx2("127.0.11.61", 3000, L"", 3);
   ASSERT_GT(connection, 0);
   int result = 99;
