@@ -24,6 +24,9 @@ extern "C" {
  * library's own portable code reads this header there) a 16-bit type stands in for it, and the
  * calling conventions, which exist only on 32-bit Windows, are left out. */
 #ifdef _WIN32
+#ifndef __cplusplus
+#include <stddef.h> /* wchar_t, which C has only from a header */
+#endif
 typedef wchar_t BrontelixChar;
 #define BRONTELIX_STDCALL __stdcall
 #define BRONTELIX_CDECL __cdecl
