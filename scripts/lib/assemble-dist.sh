@@ -20,7 +20,7 @@ mkdir -p "$folder/include" "$folder/lib" "$folder/bindings/pascal/sample" "$fold
 # brontelix.exe and the host's own programs find wirox.dll beside them, so it ships beside both.
 cp "$bin/Brontelix.dll" "$bin/wirox.dll" "$bin/brontelix.exe" "$folder/"
 cp "$root/include/brontelix.h" "$folder/include/"
-cp "$build/lib/Brontelix.lib" "$build/lib/libBrontelix.dll.a" "$folder/lib/"
+cp "$build/lib/Brontelix.lib" "$build/lib/libBrontelix.dll.a" "$build/lib/libBrontelix.a" "$folder/lib/"
 cp "$root"/bindings/pascal/*.pas "$folder/bindings/pascal/"
 cp "$root"/bindings/pascal/sample/*.dpr "$folder/bindings/pascal/sample/"
 cp "$root"/bindings/csharp/*.cs "$folder/bindings/csharp/"
