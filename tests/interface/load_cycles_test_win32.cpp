@@ -77,13 +77,8 @@ void RunCycles(int showWindow) {
   }
 }
 
-// Disabled while they fail: the library's own threads and locks are the platform's, but the
-// compiler's static runtime inside the DLL still brings the POSIX threads library, which makes a
-// record of the loading thread at every load (also in a DLL that holds nothing but a throw), so
-// 2 handles and about 5 KB (19 KB with the window) are still lost a cycle. Run them with
-// --gtest_also_run_disabled_tests.
-TEST(LoadCycles, DISABLED_LoadBatchFreeLosesNoHandleAndNoMemory) { RunCycles(0); }
+TEST(LoadCycles, LoadBatchFreeLosesNoHandleAndNoMemory) { RunCycles(0); }
 
-TEST(LoadCycles, DISABLED_WithTheProgressWindowToo) { RunCycles(1); }
+TEST(LoadCycles, WithTheProgressWindowToo) { RunCycles(1); }
 
 }  // namespace
