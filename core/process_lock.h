@@ -17,6 +17,7 @@ class ProcessLock {
   void Lock();
   void Unlock();
 #else
+  ProcessLock() = default;
   void Lock() { mutex_.lock(); }
   void Unlock() { mutex_.unlock(); }
 #endif

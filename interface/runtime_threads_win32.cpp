@@ -65,9 +65,10 @@ void FreeKeys() {
   keyCount = 0;
 }
 
-void NTAPI ThreadsCallback(PVOID, DWORD reason, PVOID) {
+// At the process's exit (`reserved` set) nothing is released: the memory goes with the process.
+void NTAPI ThreadsCallback(PVOID, DWORD reason, PVOID reserved) {
   if (reason == DLL_THREAD_DETACH) RunDestructors();
-  if (reason == DLL_PROCESS_DETACH) {
+  if (reason == DLL_PROCESS_DETACH && !reserved) {
     RunDestructors();
     FreeKeys();
     __gnu_cxx::__freeres();
@@ -76,7 +77,7 @@ void NTAPI ThreadsCallback(PVOID, DWORD reason, PVOID) {
 
 }  // namespace
 
-// Run by the loader at every thread's end and at unload, after DllMain's own notification.
+// Called by the loader, as DllMain is, when a thread ends and when the library is unloaded.
 extern "C" const IMAGE_TLS_DIRECTORY _tls_used;
 extern "C" __attribute__((section(".CRT$XLY"), used)) const PIMAGE_TLS_CALLBACK brontelixThreadsCallback = ThreadsCallback;
 // Keeps the image's TLS directory, which lists the callback.

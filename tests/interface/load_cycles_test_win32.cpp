@@ -77,6 +77,38 @@ void RunCycles(int showWindow) {
   }
 }
 
+// A batch whose registers no worker can hold (two gigabytes of acceptances each) makes every
+// worker throw and catch inside the library: the runtime's unwinder, its exception memory and
+// its thread-local state run on the library's own thread calls. Each scale fails, the next
+// batch is sound, and nothing is lost over the cycles either.
+TEST(LoadCycles, ExceptionsInsideTheLibraryUnwindAndLoseNothing) {
+  auto cycle = [](bool* sound) {
+    HMODULE dll = LoadLibraryW((BinDir() + L"Brontelix.dll").c_str());
+    ASSERT_NE(dll, nullptr);
+    auto send = reinterpret_cast<RegistersSendFn>(reinterpret_cast<void (*)()>(GetProcAddress(dll, "RegistersSend")));
+    ASSERT_NE(send, nullptr);
+    ScaleSet<_Scale> scales({"127.0.32.2", "127.0.32.3"});
+    _Register reg;
+    std::memset(&reg, 0, sizeof reg);
+    const std::string failed = send(scales.records.data(), 2, &reg, 0x7FFFFFFF, 0, 0);
+    const std::string after = send(scales.records.data(), 1, &reg, 1, 0, 0);
+    *sound = (failed == "127.0.32.2;127.0.32.3" || failed == "127.0.32.3;127.0.32.2") && after == "127.0.32.2";
+    EXPECT_TRUE(*sound) << failed << " / " << after;
+    FreeLibrary(dll);
+  };
+  bool sound = false;
+  for (int i = 0; i < 10; ++i) cycle(&sound);
+  const Figures before{Handles(), PrivateKb()};
+  for (int i = 10; i < 60 && sound; ++i) cycle(&sound);
+  const Figures after{Handles(), PrivateKb()};
+  std::printf("handles %lu -> %lu, private memory %ld KB -> %ld KB over 50 cycles\n", before.handles,
+              after.handles, before.kb, after.kb);
+  EXPECT_LE(after.handles, before.handles + 10);
+  if (before.kb >= 0) {
+    EXPECT_LE(after.kb, before.kb + 256);
+  }
+}
+
 TEST(LoadCycles, LoadBatchFreeLosesNoHandleAndNoMemory) { RunCycles(0); }
 
 TEST(LoadCycles, WithTheProgressWindowToo) { RunCycles(1); }
