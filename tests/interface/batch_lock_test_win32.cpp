@@ -77,8 +77,8 @@ std::string DownAddress(int thread) { return "127.0.30." + std::to_string(101 + 
 
 // Three threads, each with a scale of its own that listens and one that does not, send four
 // batches each: RegistersSend and ItemsSend by turns, and on the last thread DataSend from a
-// folder of its own. `staggerMs` apart, or all at once.
-void RunThreads(BatchLock& t, int staggerMs) {
+// folder of its own. `staggerMs` apart, or all at once; with the progress window, or without.
+void RunThreads(BatchLock& t, int staggerMs, int showWindow) {
   const int kThreads = 3, kRounds = 4, kRegisters = 3;
   SimServer sim;
   ASSERT_EQ(StartScales(sim, {"127.0.30.1:3000", "127.0.30.2:3000", "127.0.30.3:3000"}), "");
@@ -115,7 +115,7 @@ void RunThreads(BatchLock& t, int staggerMs) {
           resultsFiles[th].push_back(ReadFileBytes(L"brontelixResults.txt"));
         } else if (r % 2 == 0) {
           sent[th].push_back(Registers(th, r, kRegisters));
-          result = t.registersSend(scales.records.data(), 2, sent[th].back().data(), kRegisters, 0, 0);
+          result = t.registersSend(scales.records.data(), 2, sent[th].back().data(), kRegisters, showWindow, 0);
           copies[th].push_back(result);
         } else {
           std::vector<_Item> items(kRegisters);
@@ -123,7 +123,7 @@ void RunThreads(BatchLock& t, int staggerMs) {
             items[k] = _Item{};
             items[k].code = 1000 * th + 10 * r + k;
           }
-          result = t.itemsSend(scales.records.data(), 2, items.data(), kRegisters, 0, 0);
+          result = t.itemsSend(scales.records.data(), 2, items.data(), kRegisters, showWindow, 0);
           copies[th].push_back(result);
         }
         pointers[th * kRounds + r] = result;
@@ -175,9 +175,12 @@ void RunThreads(BatchLock& t, int staggerMs) {
   EXPECT_EQ(t.Get(1).outcome, BRONTELIX_OUTCOME_CONNECT_FAILED);
 }
 
-TEST_F(BatchLock, ThreeHostThreadsAtOnceSendEveryBatchWholeOneAtATime) { RunThreads(*this, 0); }
+TEST_F(BatchLock, ThreeHostThreadsAtOnceSendEveryBatchWholeOneAtATime) { RunThreads(*this, 0, 0); }
 
-TEST_F(BatchLock, ThreeHostThreadsStaggeredSendEveryBatchWholeOneAtATime) { RunThreads(*this, 300); }
+TEST_F(BatchLock, ThreeHostThreadsStaggeredSendEveryBatchWholeOneAtATime) { RunThreads(*this, 300, 0); }
+
+// Each batch opens its window, which closes when the batch ends, before the next one starts.
+TEST_F(BatchLock, ThreeHostThreadsWithTheWindowSendEveryBatchWholeOneAtATime) { RunThreads(*this, 0, 1); }
 
 // While a batch runs: a second batch waits for it; the outcome exports answer at once with the
 // running batch's outcomes, each filled when its scale ends; ScaleRegistersSend runs beside it.
