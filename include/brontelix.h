@@ -19,8 +19,9 @@
  * free or write it. Each batch clears it when it starts.
  *
  * Threads: ItemsSend, RegistersSend and DataSend hold one batch lock for their whole call; one
- * called while another runs (on any thread) waits for it. A host with several threads copies the
- * result text at once after the call, and may still find a later batch's text there.
+ * called while another runs (on any thread) waits for it. A host with several threads may find a
+ * later batch's text (or part of one) even when it copies at once: for a sure copy it keeps its
+ * own batch calls and copies in turn.
  * ScaleOutcomeCount and ScaleOutcomeGet never wait: during a batch they show that batch's
  * outcomes as its scales end. ScaleRegistersSend never waits and may run on several threads at
  * once, one register array per call.

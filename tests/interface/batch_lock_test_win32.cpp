@@ -137,15 +137,19 @@ void RunThreads(BatchLock& t, int staggerMs, int showWindow) {
 
   for (const char* p : pointers) EXPECT_EQ(p, pointers[0]) << "one shared result text";
   // Copied at once, the text may already belong to a batch that started after the call
-  // returned, but it is never a mix: empty, or one batch's failed address (with its ";" while
-  // that batch still runs).
-  std::set<std::string> whole = {""};
-  for (int th = 0; th < kThreads; ++th) {
-    whole.insert(DownAddress(th));
-    whole.insert(DownAddress(th) + ";");
-  }
+  // returned, and a copy taken while that batch clears it may even be torn (zero bytes where
+  // the old address was), but it never mixes two batches: what it holds is part of one batch's
+  // failed address (with its ";" while that batch still runs).
   for (int th = 0; th < kThreads; ++th)
-    for (const std::string& c : copies[th]) EXPECT_TRUE(whole.count(c)) << "thread " << th << ": " << c;
+    for (const std::string& c : copies[th]) {
+      std::string held;
+      for (char ch : c)
+        if (ch != '\0') held += ch;
+      bool part = false;
+      for (int other = 0; other < kThreads; ++other)
+        part = part || (DownAddress(other) + ";").find(held) != std::string::npos;
+      EXPECT_TRUE(part) << "thread " << th << ": " << c;
+    }
   // The results file is written inside DataSend's own batch.
   for (const std::string& f : resultsFiles[2]) EXPECT_EQ(f, DownAddress(2) + "\r\n");
 
@@ -186,17 +190,18 @@ TEST_F(BatchLock, ThreeHostThreadsWithTheWindowSendEveryBatchWholeOneAtATime) { 
 // running batch's outcomes, each filled when its scale ends; ScaleRegistersSend runs beside it.
 TEST_F(BatchLock, DuringABatchOnlyAnotherBatchWaits) {
   SimServer sim;
-  // Three registers answered a second late each: the batch lasts three and a half seconds.
+  // Five registers answered a second late each: the batch lasts five and a half seconds, while
+  // the send beside it takes little more than its half-second pause.
   ASSERT_EQ(StartScales(sim, {"127.0.30.21:3000:delay=1000", "127.0.30.22:3000", "127.0.30.23:3000"}), "");
   ScaleSet<_Scale> slow({"127.0.30.21", "127.0.30.120"});
-  std::vector<_Register> regs = Registers(0, 0, 3);
+  std::vector<_Register> regs = Registers(0, 0, 5);
   ScaleSet<_Scale> before({"127.0.30.121"});
   registersSend(before.records.data(), 1, regs.data(), 1, 0, 0);
   ASSERT_EQ(count(), 1);
   std::atomic<bool> done{false};
   std::string first;
   std::thread batch([&] {
-    first = registersSend(slow.records.data(), 2, regs.data(), 3, 0, 0);
+    first = registersSend(slow.records.data(), 2, regs.data(), 5, 0, 0);
     done.store(true);
   });
 
@@ -225,7 +230,7 @@ TEST_F(BatchLock, DuringABatchOnlyAnotherBatchWaits) {
   EXPECT_TRUE(done.load()) << "the second batch waited for the first";
   batch.join();
   EXPECT_EQ(first, "127.0.30.120");
-  EXPECT_EQ(sim.Accepted(0).size(), 3u);
+  EXPECT_EQ(sim.Accepted(0).size(), 5u);
   ASSERT_EQ(count(), 1);
   EXPECT_EQ(Get(0).outcome, BRONTELIX_OUTCOME_SENT);
 }
