@@ -26,13 +26,14 @@ struct Worker {
   int row;
 };
 
-// Called with the result lock held, or after every worker has ended.
-void RecordFailure(Batch& batch, int rc, const _Scale& scale) {
+// Called with the result lock held, or after every worker has ended. A scale whose address
+// cannot name it is named by its position from 1 (the order of the host's array).
+void RecordFailure(Batch& batch, int rc, int row) {
   if (rc == kSendNoLink) {
     ResultTextSetNoLink(batch.resultText);
   } else if (rc != kSendOk) {
-    std::unique_ptr<char[]> address = NarrowText(scale.IpAddress);
-    ResultTextAppendFailure(batch.resultText, address.get());
+    std::unique_ptr<char[]> address = NarrowText(batch.scales[row].IpAddress);
+    ResultTextAppendFailedScale(batch.resultText, address.get(), row + 1);
   }
 }
 
@@ -74,7 +75,7 @@ DWORD WINAPI ScaleWorker(LPVOID parameter) {
     ProcessLockGuard guard(*batch.resultLock);
     for (int k = 0; k < batch.registerCount; ++k)
       if (accepted[k]) batch.registers[k].status = 1;
-    RecordFailure(batch, rc, scale);
+    RecordFailure(batch, rc, worker->row);
     RecordOutcome(batch, worker->row, rc, counts, startMs);
   } catch (...) {
     // A row without its outcome would read as still sending, neither red nor counted as ended.
@@ -85,7 +86,7 @@ DWORD WINAPI ScaleWorker(LPVOID parameter) {
       }
     }
     ProcessLockGuard guard(*batch.resultLock);
-    RecordFailure(batch, kSendFailed, scale);
+    RecordFailure(batch, kSendFailed, worker->row);
     RecordOutcome(batch, worker->row, kSendFailed, counts, startMs);
   }
   return 1;
@@ -95,7 +96,7 @@ DWORD WINAPI ScaleWorker(LPVOID parameter) {
 void RecordUnstarted(Batch& batch, int row) {
   batch.sink->ShowOutcome(row, kSendConnectFailed);
   ProcessLockGuard guard(*batch.resultLock);
-  RecordFailure(batch, kSendConnectFailed, batch.scales[row]);
+  RecordFailure(batch, kSendConnectFailed, row);
 }
 
 // Starts one worker per scale and waits for all of them.
@@ -151,7 +152,7 @@ void RunBatch(Batch& batch, int showWindow, int closeTime) {
       RunWorkers(shown);
     } else {
       // No memory for the registers: nothing was sent, so no scale may read as served.
-      for (int i = 0; i < batch.scaleCount; ++i) RecordFailure(batch, kSendFailed, batch.scales[i]);
+      for (int i = 0; i < batch.scaleCount; ++i) RecordFailure(batch, kSendFailed, i);
     }
     if (batch.items) batch.registers = nullptr;
   }

@@ -2,7 +2,7 @@
 // window when asked, and the result text built from the workers' outcomes.
 #pragma once
 
-#include "core/process_lock_win32.h"
+#include "core/process_lock.h"
 #include "core/progress_sink.h"
 #include "core/records.h"
 #include "send/link_library_win32.h"

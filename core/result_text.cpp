@@ -1,5 +1,6 @@
 #include "core/result_text.h"
 
+#include <cstdio>
 #include <cstring>
 
 const char kResultOk[] = "OK";
@@ -14,6 +15,17 @@ void ResultTextAppendFailure(char* text, const char* address) {
   std::memcpy(text + used, address, length);
   text[used + length] = ';';
   text[used + length + 1] = '\0';
+}
+
+void ResultTextAppendFailedScale(char* text, const char* address, int position) {
+  const std::size_t length = std::strlen(address);
+  if (length > 0 && length + 1 <= kResultTextSize - 1) {
+    ResultTextAppendFailure(text, address);
+    return;
+  }
+  char name[16];
+  std::snprintf(name, sizeof name, "#%d", position);
+  ResultTextAppendFailure(text, name);
 }
 
 void ResultTextSetNoLink(char* text) {

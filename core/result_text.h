@@ -16,6 +16,11 @@ void ResultTextClear(char* text);
 // entirely, so the text never holds a cut address and always stays terminated.
 void ResultTextAppendFailure(char* text, const char* address);
 
+// Appends the name of the failed scale at `position` (1 for the first of the batch): its
+// `address`, or "#" and the position when the address is empty or could never fit the text, so
+// that a failed scale always leaves a name. Left out whole, as above, when there is no room.
+void ResultTextAppendFailedScale(char* text, const char* address, int position);
+
 // The whole text becomes "No wirox.dll".
 void ResultTextSetNoLink(char* text);
 

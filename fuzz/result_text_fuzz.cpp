@@ -1,8 +1,9 @@
 // The result text over any sequence of batch moves, one a line: "+ADDRESS" a failed scale's
-// address (narrowed as the workers narrow it), "!" no link library, "0" cleared; finished at the
+// address (narrowed as the workers narrow it), "#ADDRESS" the same for a failed scale named
+// by position when its address cannot name it, "!" no link library, "0" cleared; finished at the
 // end. Promises: the text stays terminated within its 820 bytes; a failure either adds its whole
-// address and ";" or, when that does not fit, nothing; the finished text is "OK" or loses only
-// its final ";".
+// address and ";" or, when that does not fit, nothing; a failed scale always leaves a name in an
+// empty text; the finished text is "OK" or loses only its final ";".
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,6 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(after == before + whole);
       else
         FUZZ_CHECK(after == before);
+    } else if (line[0] == '#') {
+      WideString wide;
+      for (unsigned char c : line.substr(1)) wide += static_cast<WideChar>(c);
+      const std::unique_ptr<char[]> address = NarrowText(wide.c_str());
+      const int position = static_cast<int>(line.size());
+      ResultTextAppendFailedScale(text.data(), address.get(), position);
+      const std::string after = Held(text.data());
+      const std::size_t length = std::strlen(address.get());
+      const std::string name = length > 0 && length + 1 < kResultTextSize
+                                   ? std::string(address.get())
+                                   : "#" + std::to_string(position);
+      if (before.size() + name.size() + 1 < kResultTextSize)
+        FUZZ_CHECK(after == before + name + ";");
+      else
+        FUZZ_CHECK(after == before);
+      if (before.empty()) FUZZ_CHECK(!after.empty());
     } else if (line[0] == '!') {
       ResultTextSetNoLink(text.data());
       FUZZ_CHECK(Held(text.data()) == kResultNoLink);

@@ -1,17 +1,30 @@
 /*
  * brontelix.h: the public interface of Brontelix.dll, for hosts written in C or C++.
  *
- * Brontelix.dll is a 32-bit Windows library. Link with Brontelix.lib (MSVC) or libBrontelix.dll.a
- * (MinGW), or load it at run time with LoadLibraryW and GetProcAddress by the export names below.
+ * Brontelix.dll is a 32-bit Windows library. Link with Brontelix.lib (MSVC) or -lBrontelix
+ * (MinGW and clang: libBrontelix.dll.a, or libBrontelix.a with -static), or load it at run time
+ * with LoadLibraryW and GetProcAddress by the export names below. It finds wirox.dll beside itself,
+ * else beside the host's exe, else in the system folder; never in the current folder.
  *
  * Texts in the records are UTF-16 (wchar_t). The host owns every array and text it passes; the
- * library only reads them during the call (RegistersSend and ScaleRegistersSend also write the
- * `status` of the registers, ScaleRegistersSend the stamps of its scale into the data).
+ * library only reads them during the call (RegistersSend also writes the `status` of the
+ * registers; ScaleRegistersSend writes `status`, the stamps of its scale, and "0" for every NUL
+ * byte into the data). A null array with a positive count is never read.
  *
- * The batch functions return a pointer to the library's own result text (at most 819 characters
- * and a NUL): "OK" when every scale succeeded, the addresses of the failed scales joined by ";",
- * or "No wirox.dll" when the scale communication library is missing. Do not free or write it;
- * copy what you need before the next batch call. Batch calls must not overlap.
+ * The batch functions return a pointer to the library's own result text, one for the process (at
+ * most 819 characters and a NUL): "OK" when every scale succeeded; the failed scales joined by
+ * ";", each by its address, or "#" and its position from 1 when its IpAddress is null, empty or
+ * too long; "No wirox.dll" when the scale communication library is missing; empty when nothing
+ * was sent and no scale can be named (DataSend without scales or items, a null `scales`). Do not
+ * free or write it. Each batch clears it when it starts.
+ *
+ * Threads: ItemsSend, RegistersSend and DataSend hold one batch lock for their whole call; one
+ * called while another runs (on any thread) waits for it. A host with several threads may find a
+ * later batch's text (or part of one) even when it copies at once: for a sure copy it keeps its
+ * own batch calls and copies in turn.
+ * ScaleOutcomeCount and ScaleOutcomeGet never wait: during a batch they show that batch's
+ * outcomes as its scales end. ScaleRegistersSend never waits and may run on several threads at
+ * once, one register array per call.
  */
 #ifndef BRONTELIX_H
 #define BRONTELIX_H
@@ -24,6 +37,9 @@ extern "C" {
  * library's own portable code reads this header there) a 16-bit type stands in for it, and the
  * calling conventions, which exist only on 32-bit Windows, are left out. */
 #ifdef _WIN32
+#ifndef __cplusplus
+#include <stddef.h> /* wchar_t, which C has only from a header */
+#endif
 typedef wchar_t BrontelixChar;
 #define BRONTELIX_STDCALL __stdcall
 #define BRONTELIX_CDECL __cdecl
@@ -84,8 +100,9 @@ char* BRONTELIX_STDCALL RegistersSend(_Scale* scales, int scaleCount, _Register*
                               int registerCount, int showWindow, int closeTime);
 
 /* Runs a whole batch from files in the current directory: brontelixScales.ini (the scales and
- * options), brontelixItems.txt (UTF-16 items, one per line), and writes the result text and
- * CR LF to brontelixResults.txt. Returns the result text. */
+ * options), brontelixItems.txt (items, one per line, in UTF-16 with or without a byte-order mark,
+ * UTF-8 with or without one, or the ANSI code page), and writes the result text and CR LF to
+ * brontelixResults.txt, within its batch. Returns the result text. */
 char* BRONTELIX_CDECL DataSend(void);
 
 /* What happened at one scale of the last batch (ItemsSend, RegistersSend or DataSend), read with
@@ -105,14 +122,15 @@ typedef struct _ScaleOutcome {
   int milliseconds;         /* time the scale took, from its worker's start to its end */
 } _ScaleOutcome;
 
-/* Number of scales of the last batch (ItemsSend, RegistersSend, DataSend); 0 before the first.
- * A DataSend that sent nothing leaves 0 as well. */
+/* Number of scales of the last batch (ItemsSend, RegistersSend, DataSend), or of the one running;
+ * 0 before the first. A DataSend that sent nothing, or a batch with null `scales`, leaves 0. */
 int BRONTELIX_STDCALL ScaleOutcomeCount(void);
 
 /* Fills *outcome for the scale at `position` (0-based, the order of the batch's scale array;
  * for DataSend the order of the sections in brontelixScales.ini). Returns 1; 0 when position is
  * out of range, outcome is NULL or outcome->size < 24. A later version may grow the record; it
- * then fills only `size` bytes of what the host passed. Call it after the batch has returned. */
+ * then fills only `size` bytes of what the host passed. During a batch a scale that has not
+ * ended reads BRONTELIX_OUTCOME_NOT_STARTED. */
 int BRONTELIX_STDCALL ScaleOutcomeGet(int position, _ScaleOutcome* outcome);
 
 /* ScaleRegistersSend (below, for C++) is exported under its C++ decorated name only. A C host
@@ -124,9 +142,11 @@ typedef int(BRONTELIX_STDCALL* ScaleRegistersSendProc)(_Scale* scale, _Register*
 }
 
 /* Sends `registerCount` registers to one scale, stamping each with the scale's master address
- * and group. `index` points to the scale's row in a progress window (any int when none is shown).
- * Returns 1 sent, -1 communication library unavailable, -2 connection failed, -4 sending failed.
- * Exported under its C++ decorated name only, so it is declared for C++ hosts. */
+ * and group and turning its NUL bytes into "0", in the host's array. `index` points to the
+ * scale's row in a progress window (null, or any int when none is shown). Returns 1 sent, -1
+ * communication library unavailable, -2 connection failed (also for a null `scale`), -4 sending
+ * failed (also for null `registers` with a positive count). It leaves the calling thread's locale
+ * at 2052. Exported under its C++ decorated name only, so it is declared for C++ hosts. */
 int BRONTELIX_STDCALL ScaleRegistersSend(_Scale* scale, _Register* const registers, int registerCount, int* index);
 #endif
 

@@ -6,9 +6,16 @@
 
 namespace {
 
-// `items` null: the host's `registers` are sent.
+// `items` null: the host's `registers` are sent. Without a scale array nothing is sent and no
+// scale can be named: the result text stays empty and no outcomes are left.
 char* Run(_Scale* scales, int scaleCount, const _Item* items, _Register* registers, int count,
           int showWindow, int closeTime) {
+  ProcessLockGuard oneBatch(batchLock);
+  if (!scales && scaleCount > 0) {
+    ResultTextClear(resultText);
+    ScaleOutcomesReset(0, 0);
+    return resultText;
+  }
   try {
     GridProgressRows rows;
     Batch batch;

@@ -43,6 +43,8 @@ void SendFiles(bool* started) {
 }  // namespace
 
 extern "C" char* __cdecl DataSend() {
+  // The results file is written within the batch it reports.
+  ProcessLockGuard oneBatch(batchLock);
   bool started = false;
   try {
     SendFiles(&started);

@@ -5,6 +5,7 @@
 
 char resultText[kResultTextSize];
 ProcessLock resultLock;
+ProcessLock batchLock;
 
 namespace {
 

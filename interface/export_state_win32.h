@@ -3,11 +3,15 @@
 // the scales' outcomes of the last batch are read after it has returned.
 #pragma once
 
-#include "core/process_lock_win32.h"
+#include "core/process_lock.h"
 #include "core/records.h"
 #include "core/result_text.h"
 
 extern char resultText[kResultTextSize];
+// Held by ItemsSend, RegistersSend and DataSend for their whole call: a batch started on another
+// thread waits, so the outcomes, the rows and the result text belong to one batch at a time.
+// ScaleRegistersSend and the outcome exports never take it.
+extern ProcessLock batchLock;
 // Taken by a batch's workers to record into resultText, the registers' status and the outcomes
 // at once, and by the outcome exports to read them.
 extern ProcessLock resultLock;

@@ -62,11 +62,13 @@ void SetGridWindowCalls(const GridWindowCalls* calls) {
   windowCalls.store(calls ? calls : &kNoWindowCalls, std::memory_order_release);
 }
 
-std::mutex& GridLock() {
-  // Made on first use: some platforms construct a mutex with a call, and nothing may run at load.
-  static std::mutex lock;
-  return lock;
-}
+namespace {
+// Exists from load to unload, as the result lock does; a lock made on first use would need a
+// guarded static, whose guard takes the threading runtime's own locks.
+ProcessLock gridLock;
+}  // namespace
+
+ProcessLock& GridLock() { return gridLock; }
 
 GridRecord* FindGrid(GridHandle window) {
   if (gridCount <= 0) return nullptr;

@@ -13,8 +13,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
+#include "core/process_lock.h"
 #include "core/wide_text.h"
 
 // A window, font, brush, pen, bitmap or device context handle, opaque to the model.
@@ -123,8 +123,8 @@ class CDataGrid {
 extern CDataGrid dataGrid;
 
 // The lock of the registry, the records and the cell texts.
-std::mutex& GridLock();
-typedef std::lock_guard<std::mutex> GridLockGuard;
+ProcessLock& GridLock();
+typedef ProcessLockGuard GridLockGuard;
 
 // The record of `window`, or null. Call with GridLock held; the record is only valid while it is.
 GridRecord* FindGrid(GridHandle window);

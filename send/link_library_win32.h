@@ -3,6 +3,8 @@
 #pragma once
 
 #include <windows.h>
+#include <string>
+#include <vector>
 #include "wirox/wirox.h"
 
 // The seven entry points the product requires, in the order they are looked up. Only
@@ -26,11 +28,17 @@ typedef LinkBindStatus (*LinkBinder)(LinkLibrary* link);
 // Looks up the seven entry points in `link->module`; one the library lacks stays null.
 void LookUpLinkEntryPoints(LinkLibrary* link);
 
-// Loads `fileName` and looks up the seven entry points. When one is missing the library is
-// freed again.
-LinkBindStatus BindLinkLibrary(const wchar_t* fileName, LinkLibrary* link);
+// Loads `fileName` (LoadLibraryExW with `loadFlags`) and looks up the seven entry points. When
+// one is missing the library is freed again.
+LinkBindStatus BindLinkLibrary(const wchar_t* fileName, LinkLibrary* link, DWORD loadFlags = 0);
 
-// The product's binding: "wirox.dll", found the way the system finds a library.
+// Where the product looks for "wirox.dll", in this order and by full path: the folder of the
+// module holding this code (Brontelix.dll), the folder of the process's exe, the system folder.
+// Never the current folder. Duplicates are left out.
+std::vector<std::wstring> WiroxCandidates();
+
+// The product's binding: the first candidate that loads with every entry point. When none does,
+// kLinkEntryPointMissing if one was found without them, else kLinkLibraryMissing.
 LinkBindStatus BindWirox(LinkLibrary* link);
 
 // Frees the library if it is still loaded; later calls do nothing.

@@ -4,8 +4,8 @@
 // Texts in the records are UTF-16; the result text of the batch calls is 8-bit and owned by the
 // library, so it is returned as an IntPtr: read it with Marshal.PtrToStringAnsi (ResultText)
 // before the next batch call, and never free it. Every export is stdcall except DataSend (cdecl).
-// Brontelix.dll loads wirox.dll by the host process's search order: put wirox.dll beside the
-// host's .exe.
+// Brontelix.dll loads wirox.dll from its own folder, else from the host's .exe folder or the
+// system folder, never from the current folder: keep the two DLLs together.
 using System;
 using System.Runtime.InteropServices;
 

@@ -1,8 +1,8 @@
 { Brontelix.dll by static import: the program does not start without the DLL. For a host that
   must start without it, use BrontelixDynamic instead. Types and constants: BrontelixTypes.
 
-  The DLL loads wirox.dll by the host process's search order: put wirox.dll beside the host's
-  .exe (or on the PATH), not only beside Brontelix.dll. }
+  The DLL loads wirox.dll from its own folder, else from the host's .exe folder or the system
+  folder, never from the current folder: keep the two DLLs together. }
 unit Brontelix;
 
 {$IFDEF FPC}{$MODE DELPHI}{$ENDIF}
@@ -13,8 +13,8 @@ uses
   BrontelixTypes;
 
 { Sends the items to the scales at once, one thread per scale; returns the library's own result
-  text ('OK', the failed scales' addresses joined by ';', or 'No wirox.dll'): do not free it, copy
-  it before the next batch call. }
+  text ('OK', the failed scales joined by ';', or 'No wirox.dll'): do not free it, copy it at
+  once. A batch called from another thread meanwhile waits for this one. }
 function ItemsSend(Scales: PBrontelixScale; ScaleCount: Integer; Items: PBrontelixItem;
   ItemCount: Integer; ShowWindow: Integer; CloseTime: Integer): PAnsiChar; stdcall;
 { The same with prebuilt registers; sets status 1 on every register some scale accepted. }

@@ -23,7 +23,7 @@ cp "$bin/Brontelix.dll" "$bin/wirox.dll" "$bin/brontelix.exe" "$bin/scalesim.exe
 cp "$root"/samples/brontelixScales.ini "$root"/samples/brontelixItems.txt "$root"/samples/try.cmd \
    "$folder/samples/"
 cp "$root/include/brontelix.h" "$folder/include/"
-cp "$build/lib/Brontelix.lib" "$build/lib/libBrontelix.dll.a" "$folder/lib/"
+cp "$build/lib/Brontelix.lib" "$build/lib/libBrontelix.dll.a" "$build/lib/libBrontelix.a" "$folder/lib/"
 cp "$root"/bindings/pascal/*.pas "$folder/bindings/pascal/"
 cp "$root"/bindings/pascal/sample/*.dpr "$folder/bindings/pascal/sample/"
 cp "$root"/bindings/csharp/*.cs "$folder/bindings/csharp/"

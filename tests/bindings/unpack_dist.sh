@@ -17,7 +17,7 @@ unzip -q "$zip" -d "$out/unpacked"
 folder=$out/unpacked/$(basename "$zip" .zip)
 status=0
 for f in Brontelix.dll wirox.dll brontelix.exe README.md include/brontelix.h lib/Brontelix.lib \
-         lib/libBrontelix.dll.a bindings/pascal/BrontelixTypes.pas bindings/pascal/Brontelix.pas \
+         lib/libBrontelix.dll.a lib/libBrontelix.a bindings/pascal/BrontelixTypes.pas bindings/pascal/Brontelix.pas \
          bindings/pascal/BrontelixDynamic.pas bindings/pascal/sample/BrontelixSample.dpr \
          bindings/csharp/Brontelix.cs bindings/csharp/Sample.cs scalesim.exe MANUAL.md \
          samples/brontelixScales.ini samples/brontelixItems.txt samples/try.cmd; do

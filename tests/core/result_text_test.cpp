@@ -56,4 +56,40 @@ TEST_F(ResultText, KeepsEveryWholeAddressThatFitsAndNeverACutOne) {
   for (std::size_t i = 0; i < 51u * 16; i += 16) EXPECT_EQ(s.substr(i, 15), address);
 }
 
+// A failed scale without an address that can stand in the text is named by its position, so
+// that the finished text is never "OK" or empty while a scale failed.
+TEST_F(ResultText, AFailedScaleWithoutAUsableAddressIsNamedByItsPosition) {
+  const std::string tooLong(kResultTextSize - 1, '1');  // 819 characters and ";" never fit
+  const std::string longest(kResultTextSize - 2, '2');  // 818 and ";" just fit an empty text
+  struct Case {
+    const char* address;
+    int position;
+    const char* expected;
+  } cases[] = {
+      {"", 3, "#3"},
+      {tooLong.c_str(), 1, "#1"},
+      {"10.0.0.7", 2, "10.0.0.7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ResultTextClear(text);
+    ResultTextAppendFailedScale(text, c.address, c.position);
+    ResultTextFinish(text);
+    EXPECT_STREQ(text, c.expected);
+  }
+
+  ResultTextClear(text);
+  ResultTextAppendFailedScale(text, longest.c_str(), 1);
+  ResultTextAppendFailedScale(text, "", 2);  // no room left: left out whole
+  ResultTextFinish(text);
+  EXPECT_EQ(std::string(text), longest);
+
+  ResultTextClear(text);
+  ResultTextAppendFailedScale(text, "", 1);
+  ResultTextAppendFailedScale(text, "10.0.0.2", 2);
+  ResultTextAppendFailedScale(text, "", 12);
+  ResultTextFinish(text);
+  EXPECT_STREQ(text, "#1;10.0.0.2;#12");
+}
+
 }  // namespace

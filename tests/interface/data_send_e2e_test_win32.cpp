@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cwchar>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -205,10 +206,9 @@ TEST_F(DataSendE2E, AMissingScaleSectionGivesAScaleWithoutAddressThatFails) {
   ASSERT_TRUE(WriteFileBytes(dir.File(L"brontelixScales.ini"), Config(3) + Section("scale01", "127.0.5.3", 1, 2) +
                                                                    Section("scale03", "127.0.5.4", 3, 12)));
   ASSERT_TRUE(WriteFileBytes(dir.File(L"brontelixItems.txt"), ItemsFile({kCheese})));
-  // The second scale fails with its empty address: what it appends is ";" alone, which the
-  // finished text loses again.
-  EXPECT_EQ(RunIn(dir), "");
-  EXPECT_EQ(ReadFileBytes(dir.File(L"brontelixResults.txt")), "\r\n");
+  // The second scale fails with its empty address: it is named by its position.
+  EXPECT_EQ(RunIn(dir), "#2");
+  EXPECT_EQ(ReadFileBytes(dir.File(L"brontelixResults.txt")), "#2\r\n");
   ASSERT_EQ(sim.Accepted(0).size(), 1u);
   EXPECT_EQ(sim.Accepted(0)[0].substr(0, 6), "01AG02");
   ASSERT_EQ(sim.Accepted(1).size(), 1u);
@@ -242,8 +242,20 @@ TEST_F(DataSendE2E, SectionNumbersHaveAtLeastTwoDigits) {
                              Config(100) + Section("scale10", "127.0.5.10") + Section("scale100", "127.0.5.11") +
                                  Section("scale1", "127.0.5.12") + Section("scale010", "127.0.5.13")));
   ASSERT_TRUE(WriteFileBytes(dir.File(L"brontelixItems.txt"), ItemsFile({kCheese})));
-  // The 98 scales without a section fail at once with empty addresses: 98 ";" less the last.
-  EXPECT_EQ(RunIn(dir), std::string(97, ';'));
+  // The 98 scales without a section fail at once with empty addresses, each named by its
+  // position, in the order they finished: #1 to #100 without #10 and #100.
+  std::string result = RunIn(dir);
+  std::set<std::string> names;
+  for (size_t at = 0; at <= result.size();) {
+    size_t end = result.find(';', at);
+    if (end == std::string::npos) end = result.size();
+    names.insert(result.substr(at, end - at));
+    at = end + 1;
+  }
+  std::set<std::string> expected;
+  for (int n = 1; n <= 99; ++n)
+    if (n != 10) expected.insert("#" + std::to_string(n));
+  EXPECT_EQ(names, expected) << result;
   EXPECT_EQ(sim.Accepted(0).size(), 1u) << "scale10";
   EXPECT_EQ(sim.Accepted(1).size(), 1u) << "scale100";
   EXPECT_EQ(sim.Connections(2), 0) << "scale1 is not scale01";

@@ -138,12 +138,12 @@ TEST_F(Cli, SendExitsWithTheOutcome) {
       {"--dir=", App::Bin, L"send \"--dir={DIR}\"", Data::Ok, 0, "OK\r\n", "", true},
       {"the current folder", App::Bin, L"send", Data::Ok, 0, "OK\r\n", "", true},
       {"a scale failed", App::Bin, L"send --dir \"{DIR}\"", Data::Failing, 1, "127.0.5.132\r\n", "", false},
-      // scale02 has no section: the check refuses; sent anyway, its failure leaves an empty text,
-      // which is not "nothing sent".
+      // scale02 has no section: the check refuses; sent anyway, it fails and is named by its
+      // position.
       {"a scale without address", App::Bin, L"send --dir \"{DIR}\"", Data::WithoutAddress, 2, "",
        "[scale02]: error: the section is missing", false},
       {"a scale without address, forced", App::Bin, L"send --force --dir \"{DIR}\"", Data::WithoutAddress, 1,
-       "\r\n", "[scale02]: error: the section is missing", false},
+       "#2\r\n", "[scale02]: error: the section is missing", false},
       {"an empty folder", App::Bin, L"send --dir \"{DIR}\"", Data::Empty, 2, "",
        "brontelixScales.ini: error: there is no such file", false},
       {"an empty folder, forced", App::Bin, L"send --force --dir \"{DIR}\"", Data::Empty, 2, "\r\n",
