@@ -121,6 +121,21 @@ bool ReadBytes(void* context, unsigned char* buffer, std::size_t size, std::size
   return true;
 }
 
+// What the folder's scales stamp over the registers, for the check before the file is written
+// to hold the items against, as check does. The configuration's own problems are left to the
+// folder's check after the import.
+std::vector<ScaleStamp> FolderStamps(const std::wstring& folder) {
+  std::vector<ScaleStamp> stamps;
+  wchar_t here[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH, here);
+  if (length == 0 || length >= MAX_PATH || !SetCurrentDirectoryW(folder.c_str())) return stamps;
+  Problems later;
+  int scales = 0;
+  CheckScalesFile(&later, &scales, &stamps);
+  SetCurrentDirectoryW(here);
+  return stamps;
+}
+
 DateOrder DatesOption(const std::wstring& dates) {
   if (dates == L"dmy") return DateOrder::Dmy;
   if (dates == L"mdy") return DateOrder::Mdy;
@@ -165,7 +180,10 @@ int ImportSheetFile(const Command& command) {
   const ItemsSource source{&memory, RewindBytes, ReadBytes, nullptr};
   Problems itemProblems;
   int items = 0;
-  CheckItems(source, LayoutForCodePage(GetACP()), &itemProblems, &items);
+  ItemsCheckSetting setting;
+  setting.layout = LayoutForCodePage(GetACP());
+  setting.stamps = FolderStamps(folder);
+  CheckItems(source, setting, &itemProblems, &items);
   if (itemProblems.Errors() > 0 && !command.force) {
     WriteProblems(STD_OUTPUT_HANDLE, itemProblems);
     WriteErrorLine(L"nothing written: the items would have errors (brontelix import --force"
