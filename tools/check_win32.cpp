@@ -20,18 +20,23 @@ bool ReadRawText(void*, const wchar_t* section, const wchar_t* key, wchar_t* buf
 
 }  // namespace
 
+void CheckScalesFile(Problems* problems, int* scales, std::vector<ScaleStamp>* stamps) {
+  *scales = 0;
+  if (IsPlainFile(kScalesFilePath)) {
+    SurveyIniBytes(FileBytes(kScalesFilePath), problems);
+    const ConfigTexts texts{nullptr, ReadRawText};
+    CheckConfig(ScalesFileProfile(), texts, problems, scales, stamps);
+  } else {
+    problems->Error(kScalesFileName, "there is no such file: nothing is sent");
+  }
+}
+
 FolderCheck CheckFolder() {
   FolderCheck check;
   check.layout = LayoutForCodePage(GetACP());
   ItemsCheckSetting setting;
   setting.layout = check.layout;
-  if (IsPlainFile(kScalesFilePath)) {
-    SurveyIniBytes(FileBytes(kScalesFilePath), &check.problems);
-    const ConfigTexts texts{nullptr, ReadRawText};
-    CheckConfig(ScalesFileProfile(), texts, &check.problems, &check.scales, &setting.stamps);
-  } else {
-    check.problems.Error(kScalesFileName, "there is no such file: nothing is sent");
-  }
+  CheckScalesFile(&check.problems, &check.scales, &setting.stamps);
   const ItemsFile items;
   if (items.IsOpen()) {
     CheckItems(items.Source(), setting, &check.problems, &check.items);

@@ -3,8 +3,11 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "encoding/register_layouts.h"
 #include "tools/problems.h"
+#include "tools/scale_stamp.h"
 
 struct FolderCheck {
   Problems problems;
@@ -14,6 +17,11 @@ struct FolderCheck {
 };
 
 FolderCheck CheckFolder();
+
+// The scale configuration's part of CheckFolder alone, for a command that does not read the
+// items: its problems, the scales it configures and, when `stamps` is given, what each scale
+// stamps over the registers.
+void CheckScalesFile(Problems* problems, int* scales, std::vector<ScaleStamp>* stamps);
 
 // Every problem, one a line, to `stream`.
 void WriteProblems(DWORD stream, const Problems& problems);

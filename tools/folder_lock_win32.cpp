@@ -24,9 +24,14 @@ FolderLock::Outcome FolderLock::TryTake(const std::wstring& folder) {
   const DWORD error = GetLastError();
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return kBusy;
   // A lock file that its holder is just deleting refuses access for a moment; a folder that
-  // refuses to create it has no lock file at all.
-  if (error == ERROR_ACCESS_DENIED && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-    return kBusy;
+  // refuses to create it has no lock file at all, and a folder of that name refuses it for good:
+  // no run holds that, so waiting for it would never end.
+  if (error == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      return kBusy;
+  }
   return kUnavailable;
 }
 

@@ -194,22 +194,30 @@ bool PlaceColumns(const SheetRecords& records, const std::vector<int>* columns, 
         }
   } else {
     bool someKnown = false;
-    std::size_t unknownAt = 0;
+    std::size_t unknownAt = 0, knownAt = 0;
     bool unknown = false;
     for (std::size_t c = 0; c < first.values.size(); ++c) {
       const SheetString t = TrimmedValue(first.values[c]);
       if (t.empty()) continue;
-      if (FieldForName(t) != kFieldUnknown) someKnown = true;
-      else if (!unknown) unknown = true, unknownAt = c;
+      if (FieldForName(t) != kFieldUnknown) {
+        if (!someKnown) knownAt = c;
+        someKnown = true;
+      } else if (!unknown) {
+        unknown = true, unknownAt = c;
+      }
     }
     if (someKnown || !AnyNumber(first)) {
-      sheet->Error(first.line,
-                   someKnown ? "this looks like a header row, but column " +
-                                   std::to_string(unknownAt + 1) + " " +
-                                   Quoted(TrimmedValue(first.values[unknownAt])) +
-                                   " is no column import knows: name the columns with --columns"
-                             : std::string("this looks like a header row, but none of its names is"
-                                           " one import knows: name the columns with --columns"));
+      std::string what;
+      if (someKnown && unknown)
+        what = "this looks like a header row, but column " + std::to_string(unknownAt + 1) + " " +
+               Quoted(TrimmedValue(first.values[unknownAt])) + " is no column import knows";
+      else if (someKnown)  // one known name, every other cell empty: too little to place columns
+        what = "this looks like a header row, but it names only column " +
+               std::to_string(knownAt + 1) + " (" + Quoted(TrimmedValue(first.values[knownAt])) +
+               ")";
+      else
+        what = "this looks like a header row, but none of its names is one import knows";
+      sheet->Error(first.line, what + ": name the columns with --columns");
       return false;
     }
     if (width > kItemFieldCount) {

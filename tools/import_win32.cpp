@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed_names.h"
 #include "encoding/register_layouts.h"
 #include "files/items_file_win32.h"
 #include "tools/check_win32.h"
@@ -87,7 +88,7 @@ bool ReplaceItemsFile(const std::wstring& folder, const std::vector<unsigned cha
     DeleteFileW(temp);
     return false;
   }
-  const std::wstring target = folder + L"\\brontelixItems.txt";
+  const std::wstring target = folder + L"\\" BX_L(BX_ITEMS_FILE);
   if (!MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD lastError = GetLastError();
     *error = L"cannot replace " + target + L": " + SystemMessage(lastError) +
@@ -120,6 +121,21 @@ bool ReadBytes(void* context, unsigned char* buffer, std::size_t size, std::size
   return true;
 }
 
+// What the folder's scales stamp over the registers, for the check before the file is written
+// to hold the items against, as check does. The configuration's own problems are left to the
+// folder's check after the import.
+std::vector<ScaleStamp> FolderStamps(const std::wstring& folder) {
+  std::vector<ScaleStamp> stamps;
+  wchar_t here[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH, here);
+  if (length == 0 || length >= MAX_PATH || !SetCurrentDirectoryW(folder.c_str())) return stamps;
+  Problems later;
+  int scales = 0;
+  CheckScalesFile(&later, &scales, &stamps);
+  SetCurrentDirectoryW(here);
+  return stamps;
+}
+
 DateOrder DatesOption(const std::wstring& dates) {
   if (dates == L"dmy") return DateOrder::Dmy;
   if (dates == L"mdy") return DateOrder::Mdy;
@@ -149,7 +165,7 @@ int ImportSheetFile(const Command& command) {
       ImportSheet(Utf8Of(command.sheet), sheetBytes, ItemsAnsiLineDecoder(), options);
   if (result.problems.Errors() > 0) {
     WriteProblems(STD_OUTPUT_HANDLE, result.problems);
-    WriteErrorLine(L"nothing written: brontelixItems.txt is as it was");
+    WriteErrorLine(L"nothing written: " BX_L(BX_ITEMS_FILE) L" is as it was");
     return kExitNothingSent;
   }
   // A send on the folder reads the items while it holds the folder: the file is replaced between
@@ -164,19 +180,22 @@ int ImportSheetFile(const Command& command) {
   const ItemsSource source{&memory, RewindBytes, ReadBytes, nullptr};
   Problems itemProblems;
   int items = 0;
-  CheckItems(source, LayoutForCodePage(GetACP()), &itemProblems, &items);
+  ItemsCheckSetting setting;
+  setting.layout = LayoutForCodePage(GetACP());
+  setting.stamps = FolderStamps(folder);
+  CheckItems(source, setting, &itemProblems, &items);
   if (itemProblems.Errors() > 0 && !command.force) {
     WriteProblems(STD_OUTPUT_HANDLE, itemProblems);
     WriteErrorLine(L"nothing written: the items would have errors (brontelix import --force"
-                   L" writes them anyway); brontelixItems.txt is as it was");
+                   L" writes them anyway); " BX_L(BX_ITEMS_FILE) L" is as it was");
     return kExitNothingSent;
   }
   if (!ReplaceItemsFile(folder, result.items, &error)) {
-    WriteErrorLine(error + L": nothing written, brontelixItems.txt is as it was");
+    WriteErrorLine(error + L": nothing written, " BX_L(BX_ITEMS_FILE) L" is as it was");
     return kExitNothingSent;
   }
   WriteUtf8Line(STD_OUTPUT_HANDLE, std::to_string(result.articles) + " articles from " +
                                        Utf8Of(command.sheet) + " (" + result.description +
-                                       ") written to brontelixItems.txt; its check:");
+                                       ") written to " BX_ITEMS_FILE "; its check:");
   return kExitOk;
 }

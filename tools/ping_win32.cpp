@@ -46,20 +46,6 @@ bool BindLink(const std::wstring& folder, PingLink* link) {
   return false;
 }
 
-// Only the configuration's problems: a ping does not read the items.
-Problems ConfigProblems(const Problems& all) {
-  Problems config;
-  const std::string file = kScalesFileName;
-  for (const Problem& p : all.All()) {
-    if (p.where.compare(0, file.size(), file) != 0) continue;
-    if (p.error)
-      config.Error(p.where, p.what);
-    else
-      config.Warning(p.where, p.what);
-  }
-  return config;
-}
-
 // One scale: connect with the timeout the batch uses, close at once.
 void PingOne(const PingLink& link, const _Scale& scale, PingRow* row) {
   char ip[20] = {};
@@ -99,7 +85,10 @@ int PingScales(const std::wstring& dir, const std::wstring& reportPath) {
     WriteErrorLine(L"cannot open the folder " + dir);
     return kExitNothingSent;
   }
-  const Problems problems = ConfigProblems(CheckFolder().problems);
+  // Only the configuration's part: a ping does not read the items.
+  Problems problems;
+  int checkedScales = 0;
+  CheckScalesFile(&problems, &checkedScales, nullptr);
   WriteProblems(STD_ERROR_HANDLE, problems);
 
   ScaleConfig config = ReadScaleConfig();

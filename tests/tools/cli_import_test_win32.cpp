@@ -138,6 +138,21 @@ TEST_F(CliImport, ARefusedImportLeavesTheOldFileAsItWas) {
   }
 }
 
+// The check before the file is written holds the items against the folder's scales, as check
+// does: a code that only the scale's group stamp cuts is refused there too.
+TEST_F(CliImport, AnItemTheScalesStampWouldCutIsNotWritten) {
+  if (L2()) GTEST_SKIP() << "the AG layout's group stamp";
+  const std::string old = "\xFF\xFE" "9\0,\0" "9\0\r\0\n\0";
+  ASSERT_TRUE(WriteFileBytes(folder + L"brontelixItems.txt", std::string(old.data(), 10)));
+  ASSERT_TRUE(WriteFileBytes(root.Path() + L"s.csv", "code,name,price\n123456,a,1\n"));
+  const ProcessResult r = Run(L"import s.csv --dir data");
+  EXPECT_EQ(r.exitCode, 2u) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "brontelixItems.txt:1: error: code '123456' has six digits")) << r.out;
+  EXPECT_TRUE(Contains(r.err, "nothing written: the items would have errors")) << r.err;
+  EXPECT_EQ(ReadFileBytes(folder + L"brontelixItems.txt"), std::string(old.data(), 10));
+  EXPECT_EQ(FolderFiles(), (std::vector<std::wstring>{L"brontelixItems.txt", L"brontelixScales.ini"}));
+}
+
 // A send holds the items file open for reading while it runs: the new file cannot replace it,
 // and the old one stays whole.
 TEST_F(CliImport, AnItemsFileInUseIsNotReplaced) {

@@ -278,4 +278,18 @@ TEST_F(Cli, TwoSendsOnOneFolderTakeTurns) {
   EXPECT_EQ(sim.Accepted(0).size(), 2u * kItems);
 }
 
+TEST_F(Cli, AFolderOfTheLockFilesNameIsNoOtherRun) {
+  // It refuses the lock for good and no run holds it: send neither waits for it nor says another
+  // run has the folder, but sends without the lock and says so.
+  StartSim();
+  Write(Config(), kGood);
+  ASSERT_TRUE(CreateDirectoryW((folder + L"brontelix.lock").c_str(), nullptr));
+  const ProcessResult sent = Run(L"send --no-wait");
+  EXPECT_EQ(sent.exitCode, 0u) << sent.err;
+  EXPECT_FALSE(Contains(sent.err, "another run holds this folder")) << sent.err;
+  EXPECT_TRUE(Contains(sent.err, "cannot create brontelix.lock in this folder")) << sent.err;
+  EXPECT_EQ(sim.Accepted(0).size(), 1u);
+  RemoveDirectoryW((folder + L"brontelix.lock").c_str());
+}
+
 }  // namespace

@@ -218,6 +218,9 @@ TEST(ImportDialects, Table) {
       {"a header name import does not know", Bytes("code,name,price,Stock\n1,a,1,4\n"), none, nullptr,
        "s:1: error: this looks like a header row, but column 4 'Stock' is no column import knows: name the"
        " columns with --columns"},
+      {"a header row that names one column alone", Bytes("code,,\n1,a,1\n"), none, nullptr,
+       "s:1: error: this looks like a header row, but it names only column 1 ('code'): name the"
+       " columns with --columns"},
       {"a header row in no known language", Bytes("Art,Bez,Preis\n1,a,1\n"), none, nullptr,
        "s:1: error: this looks like a header row, but none of its names is one import knows"},
       {"data in a column the header row leaves unnamed", Bytes("code,name,price,\n1,a,1,x\n"), none, nullptr,
