@@ -27,9 +27,14 @@ cp "$build/lib/Brontelix.lib" "$build/lib/libBrontelix.dll.a" "$build/lib/libBro
 cp "$root"/bindings/pascal/*.pas "$folder/bindings/pascal/"
 cp "$root"/bindings/pascal/sample/*.dpr "$folder/bindings/pascal/sample/"
 cp "$root"/bindings/csharp/*.cs "$folder/bindings/csharp/"
-# The release's own README, whose paths are those of the package; the repository's full manual
-# goes beside it as MANUAL.md.
+# The release's own README, whose paths are those of the package; the repository's README goes
+# beside it as MANUAL.md, and the manual's pages into docs/, where a link to the README leads to
+# MANUAL.md instead.
 cp "$root/release/README.md" "$folder/README.md"
 cp "$root/README.md" "$folder/MANUAL.md"
+mkdir -p "$folder/docs"
+for page in "$root"/docs/*.md; do
+  sed 's#](\.\./README\.md#](../MANUAL.md#g' "$page" >"$folder/docs/$(basename "$page")"
+done
 (cd "$out" && zip -q -r -X "$name.zip" "$name")
 echo "$out/$name.zip"

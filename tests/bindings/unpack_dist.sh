@@ -23,6 +23,24 @@ for f in Brontelix.dll wirox.dll brontelix.exe README.md include/brontelix.h lib
          samples/brontelixScales.ini samples/brontelixItems.txt samples/try.cmd; do
   [ -s "$folder/$f" ] || { echo "FAIL: the release lacks $f"; status=1; }
 done
+# Every page of the manual ships, and the relative links of README.md, MANUAL.md and docs/ lead
+# to files of the package and to headings in them.
+for page in "$here"/../../docs/*.md; do
+  [ -s "$folder/docs/$(basename "$page")" ] || { echo "FAIL: the release lacks docs/$(basename "$page")"; status=1; }
+done
+slug() { tr '[:upper:]' '[:lower:]' | sed 's/[^a-z0-9 _-]//g; s/ /-/g'; }
+for page in "$folder/README.md" "$folder/MANUAL.md" "$folder"/docs/*.md; do
+  while read -r link; do
+    target=${link%%#*}
+    anchor=; [[ $link == *#* ]] && anchor=${link#*#}
+    file=$page; [ -n "$target" ] && file=$(dirname "$page")/$target
+    if [ ! -e "$file" ]; then
+      echo "FAIL: ${page#"$folder"/} links to $link, which the release lacks"; status=1
+    elif [ -n "$anchor" ] && ! sed -n 's/^#\{1,\} //p' "$file" | slug | grep -qxF -- "$anchor"; then
+      echo "FAIL: ${page#"$folder"/} links to $link, a heading ${target:-it} lacks"; status=1
+    fi
+  done < <(grep -oE '\]\([^) ]+\)' "$page" | sed 's/^](//; s/)$//' | grep -v '://')
+done
 # The release's README names what the package holds, not the repository's build.
 if grep -q 'build/win32\|interface/' "$folder/README.md"; then
   echo "FAIL: README.md names paths of the repository's build"; status=1
