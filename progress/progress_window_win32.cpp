@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <new>
+#include "core/fixed_names.h"
 #include "core/messages_win32.h"
 #include "progress/grid_win32.h"
 #include "progress/grid_layout_win32.h"
@@ -197,7 +198,7 @@ HWND CreateProgressWindow(HMODULE module, ProgressWindowStart* start) {
 
 DWORD WINAPI ProgressWindowThread(LPVOID parameter) {
   auto* start = static_cast<ProgressWindowStart*>(parameter);
-  HMODULE module = GetModuleHandleW(L"Brontelix.dll");
+  HMODULE module = GetModuleHandleW(kLibraryFile);
   wcsncpy(windowTitle, LoadMessage(IDS_WINDOW_TITLE), 99);
   windowTitle[99] = L'\0';
   wcscpy(windowClassName, L"DATAGRIDTEST");
