@@ -42,13 +42,14 @@ std::wstring SystemFolder() {
 }  // namespace
 
 void LookUpLinkEntryPoints(LinkLibrary* link) {
-  link->ClientConnectEx2 = EntryPoint<decltype(link->ClientConnectEx2)>(link->module, "ClientConnectEx2");
-  link->ServerConnectEx2 = EntryPoint<decltype(link->ServerConnectEx2)>(link->module, "ServerConnectEx2");
-  link->ClientCloseEx2 = EntryPoint<decltype(link->ClientCloseEx2)>(link->module, "ClientCloseEx2");
-  link->ServerCloseEx2 = EntryPoint<decltype(link->ServerCloseEx2)>(link->module, "ServerCloseEx2");
-  link->SendRegisterEx2 = EntryPoint<decltype(link->SendRegisterEx2)>(link->module, "SendRegisterEx2");
-  link->ReadRegisterEx2 = EntryPoint<decltype(link->ReadRegisterEx2)>(link->module, "ReadRegisterEx2");
-  link->SaveLog = EntryPoint<decltype(link->SaveLog)>(link->module, "SaveLog");
+  const HMODULE module = link->module;
+  link->ClientConnectEx2 = EntryPoint<WiroxConnectFn>(module, "ClientConnectEx2");
+  link->ServerConnectEx2 = EntryPoint<WiroxConnectFn>(module, "ServerConnectEx2");
+  link->ClientCloseEx2 = EntryPoint<WiroxCloseFn>(module, "ClientCloseEx2");
+  link->ServerCloseEx2 = EntryPoint<WiroxCloseFn>(module, "ServerCloseEx2");
+  link->SendRegisterEx2 = EntryPoint<WiroxSendRegisterFn>(module, "SendRegisterEx2");
+  link->ReadRegisterEx2 = EntryPoint<WiroxReadRegisterFn>(module, "ReadRegisterEx2");
+  link->SaveLog = EntryPoint<WiroxSaveLogFn>(module, "SaveLog");
 }
 
 LinkBindStatus BindLinkLibrary(const wchar_t* fileName, LinkLibrary* link, DWORD loadFlags) {
