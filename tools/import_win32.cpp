@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed_names.h"
 #include "encoding/register_layouts.h"
 #include "files/items_file_win32.h"
 #include "files/memory_bytes_source.h"
@@ -88,7 +89,7 @@ bool ReplaceItemsFile(const std::wstring& folder, const std::vector<unsigned cha
     DeleteFileW(temp);
     return false;
   }
-  const std::wstring target = folder + L"\\brontelixItems.txt";
+  const std::wstring target = folder + L"\\" BX_L(BX_ITEMS_FILE);
   if (!MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD lastError = GetLastError();
     *error = L"cannot replace " + target + L": " + SystemMessage(lastError) +
@@ -130,7 +131,7 @@ int ImportSheetFile(const Command& command) {
       ImportSheet(Utf8Of(command.sheet), sheetBytes, ItemsAnsiLineDecoder(), options);
   if (result.problems.Errors() > 0) {
     WriteProblems(STD_OUTPUT_HANDLE, result.problems);
-    WriteErrorLine(L"nothing written: brontelixItems.txt is as it was");
+    WriteErrorLine(L"nothing written: " BX_L(BX_ITEMS_FILE) L" is as it was");
     return kExitNothingSent;
   }
   // A send on the folder reads the items while it holds the folder: the file is replaced between
@@ -150,15 +151,15 @@ int ImportSheetFile(const Command& command) {
   if (itemProblems.Errors() > 0 && !command.force) {
     WriteProblems(STD_OUTPUT_HANDLE, itemProblems);
     WriteErrorLine(L"nothing written: the items would have errors (brontelix import --force"
-                   L" writes them anyway); brontelixItems.txt is as it was");
+                   L" writes them anyway); " BX_L(BX_ITEMS_FILE) L" is as it was");
     return kExitNothingSent;
   }
   if (!ReplaceItemsFile(folder, result.items, &error)) {
-    WriteErrorLine(error + L": nothing written, brontelixItems.txt is as it was");
+    WriteErrorLine(error + L": nothing written, " BX_L(BX_ITEMS_FILE) L" is as it was");
     return kExitNothingSent;
   }
   WriteUtf8Line(STD_OUTPUT_HANDLE, std::to_string(result.articles) + " articles from " +
                                        Utf8Of(command.sheet) + " (" + result.description +
-                                       ") written to brontelixItems.txt; its check:");
+                                       ") written to " BX_ITEMS_FILE "; its check:");
   return kExitOk;
 }
