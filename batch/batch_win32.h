@@ -13,11 +13,12 @@ struct Batch {
   int scaleCount = 0;
   // The items to turn into registers; null when the host gave `registers` itself.
   const _Item* items = nullptr;
-  // The registers every scale is sent, shared read-only by the workers; a register's `status`
-  // becomes 1 (under `resultLock`) once some scale accepted it. With `items` the batch makes them.
+  // The host's registers, sent to every scale and shared read-only by the workers; a register's
+  // `status` becomes 1 (under `resultLock`) once some scale accepted it. Unused with `items`:
+  // the batch makes the registers of those itself.
   _Register* registers = nullptr;
   int registerCount = 0;  // of items, or of registers
-  ProgressSink* sink = nullptr;
+  ProgressSink* sink = nullptr;  // the rows; the window, when shown, reports into them
   LinkBinder bindLink = &BindWirox;
   // Where the outcome goes: the result text the export returns, and the lock the workers take
   // to record into it.
@@ -32,4 +33,4 @@ struct Batch {
 // sends to every scale at once and waits for all of them, fills the result text, then leaves the
 // window open for `closeTime` seconds (-1: until the user closes it). Throws nothing but what
 // allocation may throw; the window is finished on every path.
-void RunBatch(Batch& batch, int showWindow, int closeTime);
+void RunBatch(const Batch& batch, int showWindow, int closeTime);

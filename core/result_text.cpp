@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-const char kResultOk[] = "OK";
-const char kResultNoLink[] = "No wirox.dll";
+#include "core/fixed_names.h"
+
+const char kResultOk[] = BX_RESULT_OK;
+const char kResultNoLink[] = BX_RESULT_NO_LINK;
 
 void ResultTextClear(char* text) { std::memset(text, 0, kResultTextSize); }
 

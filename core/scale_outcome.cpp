@@ -1,5 +1,6 @@
 #include "core/scale_outcome.h"
 
+#include "core/fixed_names.h"
 #include "include/brontelix.h"
 
 namespace {
@@ -7,7 +8,7 @@ namespace {
 // The fixed status texts of the rows. The library's message table has look-alikes ("Conn_Error",
 // "Send_Error", "No  wirox") that nothing shows; the rows keep these, byte for byte.
 const WideChar kOkText[] = BX_W("OK");
-const WideChar kNoLinkText[] = BX_W("No wirox.dll");
+const WideChar kNoLinkText[] = BX_WIDE("No " BX_LINK_LIBRARY_FILE);
 const WideChar kConnectFailedText[] = BX_W("CONN_ERROR");
 const WideChar kSendFailedText[] = BX_W("SEND_ERROR");
 

@@ -1,5 +1,6 @@
 #include "files/items_encoding.h"
 
+#include "files/utf8_byte_scan.h"
 #include "files/utf8_decoder.h"
 
 namespace {
@@ -108,28 +109,17 @@ bool DetectItemsEncoding(const ItemsSource& source, ItemsEncoding* encoding) {
 }
 
 bool FindBrokenUtf8(const ItemsSource& source, int* line) {
-  if (!source.rewind(source.context)) return false;
-  Utf8Decoder utf8;
   int number = 1;
   int firstBroken = 0;
   bool multiByte = false;
-  unsigned char chunk[4096];
-  std::size_t got = 0;
-  do {
-    if (!source.read(source.context, chunk, sizeof chunk, &got)) return false;
-    for (std::size_t i = 0; i < got; ++i) {
-      unsigned codePoint;
-      Utf8Decoder::Step step = utf8.Feed(chunk[i], &codePoint);
-      if (step == Utf8Decoder::kInvalidStop) {
-        if (firstBroken == 0) firstBroken = number;
-        step = utf8.Feed(chunk[i], &codePoint);
-      }
-      if (step == Utf8Decoder::kInvalid && firstBroken == 0) firstBroken = number;
-      if (step == Utf8Decoder::kChar && codePoint >= 0x80) multiByte = true;
-      if (chunk[i] == '\n') ++number;
-    }
-  } while (got != 0);
-  if (utf8.Pending() && firstBroken == 0) firstBroken = number;
+  bool cutAtEnd = false;
+  const auto visit = [&](unsigned char byte, bool broken, bool wide) {
+    if (broken && firstBroken == 0) firstBroken = number;
+    if (wide) multiByte = true;
+    if (byte == '\n') ++number;
+  };
+  if (!ScanUtf8Bytes(source, visit, &cutAtEnd)) return false;
+  if (cutAtEnd && firstBroken == 0) firstBroken = number;
   if (!multiByte || firstBroken == 0) return false;
   *line = firstBroken;
   return true;

@@ -3,35 +3,12 @@
 // empty and end in CR LF, with no NUL and no LF inside; and the items reader reads exactly that
 // many items from it.
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "files/items_reader.h"
+#include "files/memory_bytes_source.h"
 #include "fuzz/fuzz_check.h"
 #include "tools/import_sheet.h"
-
-namespace {
-
-struct Bytes {
-  const std::vector<unsigned char>* bytes;
-  std::size_t at;
-};
-
-bool Rewind(void* context) {
-  static_cast<Bytes*>(context)->at = 0;
-  return true;
-}
-
-bool Read(void* context, unsigned char* buffer, std::size_t size, std::size_t* got) {
-  auto* b = static_cast<Bytes*>(context);
-  const std::size_t left = b->bytes->size() - b->at;
-  *got = size < left ? size : left;
-  if (*got) std::memcpy(buffer, b->bytes->data() + b->at, *got);
-  b->at += *got;
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The first byte picks the --dates option, so that every order is tried.
@@ -71,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(commas == 0 && valueEmpty);
   FUZZ_CHECK(lines == r.articles);
-  Bytes memory{&items, 0};
-  const ItemsSource source{&memory, Rewind, Read, nullptr};
+  MemoryBytes memory{&items, 0};
+  const ItemsSource source = MemoryBytesSource(&memory, nullptr);
   _Item* read = nullptr;
   WideChar* texts = nullptr;
   const int count = ItemsRead(source, &read, &texts);

@@ -1,5 +1,7 @@
-// ItemsSend and RegistersSend: a batch object over the host's arrays, run by the batch layer.
+// ItemsSend and RegistersSend: a batch object over the host's arrays, run by the batch layer; and
+// DataSend, which runs ItemsSend over its files.
 #include "batch/batch_win32.h"
+#include "interface/data_send_win32.h"
 #include "include/brontelix.h"
 #include "interface/export_state_win32.h"
 #include "progress/progress_rows_win32.h"
@@ -46,3 +48,5 @@ extern "C" char* __stdcall RegistersSend(_Scale* scales, int scaleCount, _Regist
                                          int registerCount, int showWindow, int closeTime) {
   return Run(scales, scaleCount, nullptr, registers, registerCount, showWindow, closeTime);
 }
+
+extern "C" char* __cdecl DataSend() { return SendDataFiles(&ItemsSend); }

@@ -1,11 +1,8 @@
-// DataSend: the scales from ".\brontelixScales.ini", the items from ".\brontelixItems.txt", one
-// ItemsSend, and the outcome in ".\brontelixResults.txt". Sends nothing (and clears the result
-// text, so the results file never repeats an older batch) when no scales are configured or the
-// items file yields no items.
+#include "interface/data_send_win32.h"
+
 #include "files/items_file_win32.h"
 #include "files/results_file_win32.h"
 #include "files/scale_config_win32.h"
-#include "include/brontelix.h"
 #include "interface/export_state_win32.h"
 
 namespace {
@@ -28,26 +25,26 @@ struct CallArrays {
 };
 
 // Sets *started just before the batch runs.
-void SendFiles(bool* started) {
+void SendFiles(ItemsBatchFn itemsSend, bool* started) {
   CallArrays arrays;
   arrays.config = ReadScaleConfig();
   if (arrays.config.scaleCount == 0) return;
   const int itemCount = ItemsFileRead(&arrays.items, &arrays.texts);
   if (itemCount == 0) return;
   *started = true;
-  ItemsSend(arrays.config.scales, arrays.config.scaleCount, arrays.items, itemCount,
+  itemsSend(arrays.config.scales, arrays.config.scaleCount, arrays.items, itemCount,
             arrays.config.showWindow, arrays.config.closeTime);
   arrays.Release();
 }
 
 }  // namespace
 
-extern "C" char* __cdecl DataSend() {
+char* SendDataFiles(ItemsBatchFn itemsSend) {
   // The results file is written within the batch it reports.
   ProcessLockGuard oneBatch(batchLock);
   bool started = false;
   try {
-    SendFiles(&started);
+    SendFiles(itemsSend, &started);
   } catch (...) {
     // Nothing may reach the host; what a batch recorded stands.
   }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <new>
 
+#include "core/scale_outcome.h"
+
 char resultText[kResultTextSize];
 ProcessLock resultLock;
 ProcessLock batchLock;
@@ -22,9 +24,9 @@ _ScaleOutcome* ScaleOutcomesReset(int scaleCount, int total) {
   outcomes.reset(new (std::nothrow) _ScaleOutcome[static_cast<size_t>(scaleCount)]);
   if (!outcomes) return nullptr;
   outcomeCount = scaleCount;
+  const int notStarted = FactsOf(ScaleOutcome::kNotStarted).exportCode;
   for (int i = 0; i < scaleCount; ++i)
-    outcomes[i] = _ScaleOutcome{sizeof(_ScaleOutcome), BRONTELIX_OUTCOME_NOT_STARTED, 0, 0,
-                                total > 0 ? total : 0, 0};
+    outcomes[i] = _ScaleOutcome{sizeof(_ScaleOutcome), notStarted, 0, 0, total > 0 ? total : 0, 0};
   return outcomes.get();
 }
 

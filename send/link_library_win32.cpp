@@ -2,9 +2,10 @@
 
 #include <string>
 
-namespace {
+#include "core/entry_point_win32.h"
+#include "core/fixed_names.h"
 
-const wchar_t kWiroxFileName[] = L"wirox.dll";
+namespace {
 
 // The folder of `module` (null: the process's exe) with its final "\"; empty when unknown.
 std::wstring ModuleFolder(HMODULE module) {
@@ -38,22 +39,17 @@ std::wstring SystemFolder() {
   return std::wstring(path, n) + L"\\";
 }
 
-// GetProcAddress gives every entry point one type; going through void(*)() says the cast is meant.
-template <typename T>
-void Look(HMODULE module, const char* name, T* entry) {
-  *entry = reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
 }  // namespace
 
 void LookUpLinkEntryPoints(LinkLibrary* link) {
-  Look(link->module, "ClientConnectEx2", &link->ClientConnectEx2);
-  Look(link->module, "ServerConnectEx2", &link->ServerConnectEx2);
-  Look(link->module, "ClientCloseEx2", &link->ClientCloseEx2);
-  Look(link->module, "ServerCloseEx2", &link->ServerCloseEx2);
-  Look(link->module, "SendRegisterEx2", &link->SendRegisterEx2);
-  Look(link->module, "ReadRegisterEx2", &link->ReadRegisterEx2);
-  Look(link->module, "SaveLog", &link->SaveLog);
+  const HMODULE module = link->module;
+  link->ClientConnectEx2 = EntryPoint<WiroxConnectFn>(module, "ClientConnectEx2");
+  link->ServerConnectEx2 = EntryPoint<WiroxConnectFn>(module, "ServerConnectEx2");
+  link->ClientCloseEx2 = EntryPoint<WiroxCloseFn>(module, "ClientCloseEx2");
+  link->ServerCloseEx2 = EntryPoint<WiroxCloseFn>(module, "ServerCloseEx2");
+  link->SendRegisterEx2 = EntryPoint<WiroxSendRegisterFn>(module, "SendRegisterEx2");
+  link->ReadRegisterEx2 = EntryPoint<WiroxReadRegisterFn>(module, "ReadRegisterEx2");
+  link->SaveLog = EntryPoint<WiroxSaveLogFn>(module, "SaveLog");
 }
 
 LinkBindStatus BindLinkLibrary(const wchar_t* fileName, LinkLibrary* link, DWORD loadFlags) {
@@ -74,7 +70,7 @@ std::vector<std::wstring> WiroxCandidates() {
   const std::wstring folders[] = {ModuleFolder(OwnModule()), ModuleFolder(nullptr), SystemFolder()};
   for (const std::wstring& folder : folders) {
     if (folder.empty()) continue;
-    std::wstring path = folder + kWiroxFileName;
+    std::wstring path = folder + kLinkLibraryFile;
     bool seen = false;
     for (const std::wstring& p : paths) seen = seen || lstrcmpiW(p.c_str(), path.c_str()) == 0;
     if (!seen) paths.push_back(path);

@@ -34,7 +34,7 @@ struct ProgressContext {
   int registerCount;
 };
 
-void ShowProgress(void* context, int sentCount) {
+void ShowSentCount(void* context, int sentCount) {
   auto* c = static_cast<ProgressContext*>(context);
   c->sink->ShowSent(Row(c->row), sentCount, c->registerCount);
 }
@@ -89,7 +89,7 @@ SendResult SendToScale(LinkBinder bind, const _Scale& scale, const RegisterBlock
   TransferTarget target{scale.MasterAddress, scale.Group, ipText, scale.RxPort};
   LinkCalls calls{&context, &Connect, &Send};
   ProgressContext progressContext{&sink, row, block.count};
-  TransferProgress progress{&progressContext, &ShowProgress};
+  TransferProgress progress{&progressContext, &ShowSentCount};
   int result = TransferRegisters(calls, &connection, target, block, progress, counts);
 
   Sleep(kPauseBeforeCloseMs);

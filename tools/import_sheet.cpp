@@ -1,5 +1,7 @@
 #include "tools/import_sheet.h"
 
+#include "core/fixed_names.h"
+#include "files/line_reader.h"
 #include "tools/import_columns.h"
 #include "tools/import_number.h"
 #include "tools/import_records.h"
@@ -223,7 +225,7 @@ bool PlaceColumns(const SheetRecords& records, const std::vector<int>* columns, 
     if (width > kItemFieldCount) {
       sheet->Error(first.line, std::to_string(width) +
                                    " columns and no header row: without one, the columns are read"
-                                   " in the order of brontelixItems.txt, at most 11; name them"
+                                   " in the order of " BX_ITEMS_FILE ", at most 11; name them"
                                    " with --columns");
       return false;
     }
@@ -423,10 +425,10 @@ bool ItemLine(const SheetRecord& row, const Layout& layout, DecimalMark mark, Da
       // The items file has no quoting and ends a line at its LF.
       const char* wrong = nullptr;
       if (v.find(',') != SheetString::npos)
-        wrong = "holds a comma, which brontelixItems.txt cannot hold (every comma there"
+        wrong = "holds a comma, which " BX_ITEMS_FILE " cannot hold (every comma there"
                 " separates): write it without";
       else if (v.find('\n') != SheetString::npos || v.find('\r') != SheetString::npos)
-        wrong = "holds a line break, which brontelixItems.txt cannot hold: write it on one line";
+        wrong = "holds a line break, which " BX_ITEMS_FILE " cannot hold: write it on one line";
       else if (eightBit && HasPlaceholderMarks(v))
         wrong = "holds '?' where the export could not write a character in its 8-bit code page:"
                 " save the sheet as UTF-8 or UTF-16 (Unicode)";
@@ -445,10 +447,12 @@ bool ItemLine(const SheetRecord& row, const Layout& layout, DecimalMark mark, Da
     if (field != kFieldText) line->push_back(',');
   }
   line->append(Wide("\r\n"));
-  // The reader takes 1199 characters a line; the rest would become an item of its own.
-  if (ok && line->size() > 1199) {
+  // The reader keeps kLineUnits - 1 characters a line; the rest would become an item of its own.
+  const std::size_t most = kLineUnits - 1;
+  if (ok && line->size() > most) {
     sheet->Error(row.line, "makes a line of " + std::to_string(line->size()) +
-                               " characters, more than the 1199 brontelixItems.txt reads");
+                               " characters, more than the " + std::to_string(most) +
+                               " " BX_ITEMS_FILE " reads");
     ok = false;
   }
   return ok;

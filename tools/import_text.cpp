@@ -1,28 +1,9 @@
 #include "tools/import_text.h"
 
-#include <cstring>
+#include "files/memory_bytes_source.h"
 #include "files/utf8_decoder.h"
 
 namespace {
-
-struct MemorySource {
-  const std::vector<unsigned char>* bytes;
-  std::size_t at;
-};
-
-bool Rewind(void* context) {
-  static_cast<MemorySource*>(context)->at = 0;
-  return true;
-}
-
-bool Read(void* context, unsigned char* buffer, std::size_t size, std::size_t* got) {
-  auto* m = static_cast<MemorySource*>(context);
-  const std::size_t left = m->bytes->size() - m->at;
-  *got = size < left ? size : left;
-  if (*got) std::memcpy(buffer, m->bytes->data() + m->at, *got);
-  m->at += *got;
-  return true;
-}
 
 void AppendCodePoint(unsigned u, SheetString* text) {
   if (u > 0xFFFF) {
@@ -140,8 +121,8 @@ int SheetLineAt(const SheetString& text, std::size_t at) {
 
 bool DecodeSheet(const std::vector<unsigned char>& bytes, AnsiLineDecoder ansi, SheetText* sheet,
                  int* line, std::string* what) {
-  MemorySource memory{&bytes, 0};
-  const ItemsSource source{&memory, Rewind, Read, ansi};
+  MemoryBytes memory{&bytes, 0};
+  const ItemsSource source = MemoryBytesSource(&memory, ansi);
   sheet->text.clear();
   DetectItemsEncoding(source, &sheet->encoding);
   const std::size_t from = ItemsEncodingMarkBytes(sheet->encoding);

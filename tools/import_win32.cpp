@@ -8,6 +8,7 @@
 #include "core/fixed_names.h"
 #include "encoding/register_layouts.h"
 #include "files/items_file_win32.h"
+#include "files/memory_bytes_source.h"
 #include "tools/check_win32.h"
 #include "tools/console_win32.h"
 #include "tools/folder_lock_win32.h"
@@ -101,26 +102,6 @@ bool ReplaceItemsFile(const std::wstring& folder, const std::vector<unsigned cha
   return true;
 }
 
-// An in-memory source of the new file, so that the check reads it before it replaces the old.
-struct Bytes {
-  const std::vector<unsigned char>* bytes;
-  std::size_t at;
-};
-
-bool RewindBytes(void* context) {
-  static_cast<Bytes*>(context)->at = 0;
-  return true;
-}
-
-bool ReadBytes(void* context, unsigned char* buffer, std::size_t size, std::size_t* got) {
-  auto* b = static_cast<Bytes*>(context);
-  const std::size_t left = b->bytes->size() - b->at;
-  *got = size < left ? size : left;
-  if (*got) CopyMemory(buffer, b->bytes->data() + b->at, *got);
-  b->at += *got;
-  return true;
-}
-
 // What the folder's scales stamp over the registers, for the check before the file is written
 // to hold the items against, as check does. The configuration's own problems are left to the
 // folder's check after the import.
@@ -176,8 +157,9 @@ int ImportSheetFile(const Command& command) {
   });
   if (locked == FolderLock::kUnavailable)
     WriteErrorLine(L"cannot create brontelix.lock in this folder: writing without the folder lock");
-  Bytes memory{&result.items, 0};
-  const ItemsSource source{&memory, RewindBytes, ReadBytes, nullptr};
+  // The check reads the new file from memory before it replaces the old.
+  MemoryBytes memory{&result.items, 0};
+  const ItemsSource source = MemoryBytesSource(&memory, nullptr);
   Problems itemProblems;
   int items = 0;
   ItemsCheckSetting setting;

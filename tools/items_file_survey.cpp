@@ -2,7 +2,7 @@
 
 #include "core/number_scan.h"
 #include "files/item_line.h"
-#include "files/utf8_decoder.h"
+#include "files/utf8_byte_scan.h"
 #include "tools/plain_reading.h"
 #include "tools/utf8_text.h"
 
@@ -159,8 +159,6 @@ void ItemsFileSurvey::Report(const std::string& file, Problems* problems) const 
 
 bool ScanUtf8Lines(const ItemsSource& source, Utf8Lines* lines) {
   *lines = Utf8Lines{};
-  if (!source.rewind(source.context)) return false;
-  Utf8Decoder utf8;
   int number = 1;
   bool broken = false, multiByte = false, nonAscii = false;
   const auto endLine = [&]() {
@@ -169,27 +167,18 @@ bool ScanUtf8Lines(const ItemsSource& source, Utf8Lines* lines) {
     if (nonAscii) lines->nonAscii.push_back(number);
     broken = multiByte = nonAscii = false;
   };
-  unsigned char chunk[4096];
-  std::size_t got = 0;
-  do {
-    if (!source.read(source.context, chunk, sizeof chunk, &got)) return false;
-    for (std::size_t i = 0; i < got; ++i) {
-      unsigned codePoint;
-      Utf8Decoder::Step step = utf8.Feed(chunk[i], &codePoint);
-      if (step == Utf8Decoder::kInvalidStop) {
-        broken = true;
-        step = utf8.Feed(chunk[i], &codePoint);
-      }
-      if (step == Utf8Decoder::kInvalid) broken = true;
-      if (step == Utf8Decoder::kChar && codePoint >= 0x80) multiByte = true;
-      if (chunk[i] >= 0x80) nonAscii = true;
-      if (chunk[i] == '\n') {
-        endLine();
-        ++number;
-      }
+  const auto visit = [&](unsigned char byte, bool brokenHere, bool wide) {
+    if (brokenHere) broken = true;
+    if (wide) multiByte = true;
+    if (byte >= 0x80) nonAscii = true;
+    if (byte == '\n') {
+      endLine();
+      ++number;
     }
-  } while (got != 0);
-  if (utf8.Pending()) broken = true;
+  };
+  bool cutAtEnd = false;
+  if (!ScanUtf8Bytes(source, visit, &cutAtEnd)) return false;
+  if (cutAtEnd) broken = true;
   endLine();
   return true;
 }

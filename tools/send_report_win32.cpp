@@ -5,20 +5,7 @@
 #include "core/result_text.h"
 #include "files/scale_config_win32.h"
 #include "tools/console_win32.h"
-
-namespace {
-
-std::string Utf8(const wchar_t* text) {
-  if (!text || !*text) return std::string();
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], n, nullptr, nullptr);
-  out.resize(static_cast<size_t>(n - 1));
-  return out;
-}
-
-}  // namespace
+#include "tools/utf8_text.h"
 
 std::vector<ScaleReportRow> ReadReportRows(const DataSendBinding& binding) {
   const std::vector<_ScaleOutcome> outcomes = ReadScaleOutcomes(binding);

@@ -23,10 +23,10 @@ HandleTable<LinkConnection>& Connections() {
   return *table;
 }
 
-int TimeoutMs(int k) {
-  if (k < 1) k = 3;
-  if (k > 60) k = 60;
-  return k * 1000;
+int TimeoutMs(int timeoutSeconds) {
+  if (timeoutSeconds < 1) timeoutSeconds = 3;
+  if (timeoutSeconds > 60) timeoutSeconds = 60;
+  return timeoutSeconds * 1000;
 }
 
 std::string Describe(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -46,10 +46,11 @@ void Log(const wchar_t* logsPath, const std::string& what, int result) {
   AppendLogLine(logsPath, what + " -> " + std::to_string(result));
 }
 
-int Open(LinkRole role, const char* ip, int port, int k) {
+int Open(LinkRole role, const char* ip, int port, int timeoutSeconds) {
   std::shared_ptr<LinkConnection> connection;
-  int r = role == LinkRole::Client ? LinkConnect(ip, port, TimeoutMs(k), &connection)
-                                   : LinkAcceptOne(ip, port, TimeoutMs(k), &connection);
+  const int timeoutMs = TimeoutMs(timeoutSeconds);
+  int r = role == LinkRole::Client ? LinkConnect(ip, port, timeoutMs, &connection)
+                                   : LinkAcceptOne(ip, port, timeoutMs, &connection);
   if (r != 1) return r;
   int handle = Connections().Add(connection);
   return handle > 0 ? handle : -3;
@@ -65,11 +66,11 @@ int Close(LinkRole role, int handle) {
 }
 
 // One exchange on `handle`; a connection found lost is taken out of the table at once.
-int Exchange(int handle, unsigned char kind, const void* payload, std::size_t length, int k,
-             std::string* answer) {
+int Exchange(int handle, unsigned char kind, const void* payload, std::size_t length,
+             int timeoutSeconds, std::string* answer) {
   auto connection = Connections().Find(handle);
   if (!connection) return -5;
-  int r = connection->Exchange(kind, payload, length, TimeoutMs(k), answer);
+  int r = connection->Exchange(kind, payload, length, TimeoutMs(timeoutSeconds), answer);
   if (r == -3 || r == -4 || r == -5) Connections().Remove(handle);
   return r;
 }

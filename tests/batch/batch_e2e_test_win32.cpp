@@ -43,19 +43,15 @@ std::string Expected(int k, int master, int group) {
 }
 
 struct BatchE2E : ::testing::Test {
-  HMODULE dll = nullptr;
+  LoadedLibrary dll{L"Brontelix.dll"};
   RegistersSendFn registersSend = nullptr;
   ItemsSendFn itemsSend = nullptr;
   void SetUp() override {
-    dll = LoadLibraryW(L"Brontelix.dll");
-    ASSERT_NE(dll, nullptr);
-    registersSend = reinterpret_cast<RegistersSendFn>(GetProcAddress(dll, "RegistersSend"));
-    itemsSend = reinterpret_cast<ItemsSendFn>(GetProcAddress(dll, "ItemsSend"));
+    ASSERT_TRUE(dll.loaded());
+    registersSend = dll.Entry<RegistersSendFn>("RegistersSend");
+    itemsSend = dll.Entry<ItemsSendFn>("ItemsSend");
     ASSERT_NE(registersSend, nullptr);
     ASSERT_NE(itemsSend, nullptr);
-  }
-  void TearDown() override {
-    if (dll) FreeLibrary(dll);
   }
 };
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/scales_ini.h"
 #include "tests/support/test_support_win32.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace {
 
@@ -34,13 +36,12 @@ TEST(Release, BrontelixSendsFromTheUnpackedFolder) {
 
   TempDir data;
   ASSERT_TRUE(WriteFileBytes(data.File(L"brontelixScales.ini"),
-                             "[config]\r\nscales=1\r\nshowWindow=0\r\n[scale01]\r\nIpAddress=127.0.14.21\r\nRxPort=3000\r\n"));
-  const std::wstring items = L"\xFEFF" L"1001,1,12.50,Queso,0,0,01/02/2025,0,0,0,x\r\n";
-  ASSERT_TRUE(WriteFileBytes(data.File(L"brontelixItems.txt"),
-                             std::string(reinterpret_cast<const char*>(items.data()), items.size() * 2)));
+                             ScalesIni({"127.0.14.21"})));
+  const std::wstring items = L"1001,1,12.50,Queso,0,0,01/02/2025,0,0,0,x\r\n";
+  ASSERT_TRUE(WriteFileBytes(data.File(L"brontelixItems.txt"), Utf16Bytes(items, false, true)));
 
   const ProcessResult r = RunProcess(L"\"" + release + L"brontelix.exe\" send --dir \"" +
-                                         data.Path().substr(0, data.Path().size() - 1) + L"\"",
+                                         Unslashed(data.Path()) + L"\"",
                                      data.Path());
   EXPECT_EQ(r.exitCode, 0u) << r.err;
   // The result text, then a line per scale, which the tool has from the DLL's outcome exports.

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "encoding/register_layouts.h"
 #include "scalesim/sim_server.h"
+#include "tests/support/output_lines.h"
 #include "tests/support/test_support_win32.h"
 
 namespace {
@@ -60,16 +60,6 @@ _Register RegisterOf(RegisterLayout layout, const Article& a) {
   item.digitB = a.digitB;
   item.text = &text[0];
   return MakeRegister(layout, item);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 struct PascalSampleHost : ::testing::TestWithParam<const char*> {};

@@ -28,11 +28,6 @@ typedef char*(__cdecl* DataSendFn)();
 typedef int(__stdcall* CountFn)();
 typedef int(__stdcall* GetFn)(int, _ScaleOutcome*);
 
-template <typename T>
-T Look(HMODULE dll, const char* name) {
-  return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
-}
-
 // Registers whose text names their thread and round, so that a scale's records show whose they are.
 std::vector<_Register> Registers(int thread, int round, int n) {
   std::vector<_Register> regs(static_cast<size_t>(n));
@@ -44,7 +39,7 @@ std::vector<_Register> Registers(int thread, int round, int n) {
 }
 
 struct BatchLock : ::testing::Test {
-  HMODULE dll = nullptr;
+  LoadedLibrary dll{L"Brontelix.dll"};
   RegistersSendFn registersSend = nullptr;
   ItemsSendFn itemsSend = nullptr;
   DataSendFn dataSend = nullptr;
@@ -52,18 +47,14 @@ struct BatchLock : ::testing::Test {
   CountFn count = nullptr;
   GetFn get = nullptr;
   void SetUp() override {
-    dll = LoadLibraryW(L"Brontelix.dll");
-    ASSERT_NE(dll, nullptr);
-    registersSend = Look<RegistersSendFn>(dll, "RegistersSend");
-    itemsSend = Look<ItemsSendFn>(dll, "ItemsSend");
-    dataSend = Look<DataSendFn>(dll, "DataSend");
-    scaleSend = Look<ScaleRegistersSendProc>(dll, BRONTELIX_SCALE_REGISTERS_SEND_EXPORT);
-    count = Look<CountFn>(dll, "ScaleOutcomeCount");
-    get = Look<GetFn>(dll, "ScaleOutcomeGet");
+    ASSERT_TRUE(dll.loaded());
+    registersSend = dll.Entry<RegistersSendFn>("RegistersSend");
+    itemsSend = dll.Entry<ItemsSendFn>("ItemsSend");
+    dataSend = dll.Entry<DataSendFn>("DataSend");
+    scaleSend = dll.Entry<ScaleRegistersSendProc>(BRONTELIX_SCALE_REGISTERS_SEND_EXPORT);
+    count = dll.Entry<CountFn>("ScaleOutcomeCount");
+    get = dll.Entry<GetFn>("ScaleOutcomeGet");
     ASSERT_TRUE(registersSend && itemsSend && dataSend && scaleSend && count && get);
-  }
-  void TearDown() override {
-    if (dll) FreeLibrary(dll);
   }
   _ScaleOutcome Get(int position) {
     _ScaleOutcome o = {};

@@ -7,13 +7,16 @@
 #include <atomic>
 #include <cstdlib>
 #include <cwchar>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/scales_ini.h"
 #include "tests/support/test_support_win32.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace {
 
@@ -21,20 +24,20 @@ typedef char*(__cdecl* DataSendFn)();
 
 // A section of brontelixScales.ini for a scale on port 3000.
 std::string Section(const std::string& name, const std::string& ip, int master = 0, int group = 0) {
-  return "[" + name + "]\r\nIpAddress=" + ip + "\r\nRxPort=3000\r\nTxPort=3001\r\nMasterAddress=" +
-         std::to_string(master) + "\r\nGroup=" + std::to_string(group) + "\r\n";
+  return ScaleSection(name, ip,
+                      "RxPort=3000\r\nTxPort=3001\r\nMasterAddress=" + std::to_string(master) +
+                          "\r\nGroup=" + std::to_string(group) + "\r\n");
 }
 
 std::string Config(int scales, int showWindow = 0, int closeTime = 0) {
-  return "[config]\r\nscales=" + std::to_string(scales) + "\r\nshowWindow=" + std::to_string(showWindow) +
-         "\r\ncloseTime=" + std::to_string(closeTime) + "\r\n";
+  return ConfigSection(scales, showWindow) + "closeTime=" + std::to_string(closeTime) + "\r\n";
 }
 
 // UTF-16 LE with the mark, CR LF after every line.
 std::string ItemsFile(const std::vector<std::wstring>& lines) {
-  std::wstring text = L"\xFEFF";
+  std::wstring text;
   for (const std::wstring& line : lines) text += line + L"\r\n";
-  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  return Utf16Bytes(text, false, true);
 }
 
 const std::wstring kCheese = L"123456,7,12.5,Jam\u00F3n ib\u00E9rico,3,42,01/02/2011,5,987654321,8,texto libre";
@@ -98,16 +101,15 @@ class InFolder {
 };
 
 struct DataSendE2E : ::testing::Test {
-  static HMODULE dll;
+  static std::unique_ptr<LoadedLibrary> dll;
   static DataSendFn dataSend;
 
   static void SetUpTestSuite() {
-    dll = LoadLibraryW((BinDir() + L"Brontelix.dll").c_str());
-    if (dll) dataSend = reinterpret_cast<DataSendFn>(reinterpret_cast<void*>(GetProcAddress(dll, "DataSend")));
+    dll.reset(new LoadedLibrary(BinDir() + L"Brontelix.dll"));
+    dataSend = dll->Entry<DataSendFn>("DataSend");
   }
   static void TearDownTestSuite() {
-    if (dll) FreeLibrary(dll);
-    dll = nullptr;
+    dll.reset();
     dataSend = nullptr;
   }
   void SetUp() override { ASSERT_NE(dataSend, nullptr) << "Brontelix.dll with DataSend beside the test"; }
@@ -121,7 +123,7 @@ struct DataSendE2E : ::testing::Test {
     return text ? text : "<null>";
   }
 };
-HMODULE DataSendE2E::dll = nullptr;
+std::unique_ptr<LoadedLibrary> DataSendE2E::dll;
 DataSendFn DataSendE2E::dataSend = nullptr;
 
 TEST_F(DataSendE2E, NothingIsSentAndTheResultIsClearedWhenScalesOrItemsAreMissing) {

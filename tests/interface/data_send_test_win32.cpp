@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "core/records.h"
+#include "interface/data_send_win32.h"
 #include "interface/export_state_win32.h"
 #include "tests/files/memory_items_source.h"
 #include "tests/files/file_bytes_win32.h"
@@ -23,10 +24,8 @@ struct BatchCall {
 std::vector<BatchCall> batchCalls;
 const char* batchOutcome = "OK";
 
-}  // namespace
-
-extern "C" char* __stdcall ItemsSend(_Scale* scales, int scaleCount, _Item* items, int itemCount,
-                                     int showWindow, int closeTime) {
+char* __stdcall RecordBatch(_Scale* scales, int scaleCount, _Item* items, int itemCount,
+                            int showWindow, int closeTime) {
   BatchCall call{{}, {}, {}, showWindow, closeTime};
   for (int i = 0; i < scaleCount; ++i) call.addresses.push_back(scales[i].IpAddress);
   for (int i = 0; i < itemCount; ++i) {
@@ -39,7 +38,8 @@ extern "C" char* __stdcall ItemsSend(_Scale* scales, int scaleCount, _Item* item
   return resultText;
 }
 
-namespace {
+// DataSend as the product runs it, with the recording batch in place of ItemsSend.
+char* RunDataSend() { return SendDataFiles(&RecordBatch); }
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -67,7 +67,7 @@ TEST_F(DataSendTest, SendsTheConfiguredScalesTheItemsOfTheFile) {
   ASSERT_TRUE(WriteFileText(L"brontelixScales.ini", kTwoScales));
   WriteItems(L"1,1,1.5,Tea\r\n2,1,2.5,Rice\r\n\r\n");
   batchOutcome = "127.0.0.22";
-  EXPECT_EQ(DataSend(), resultText);
+  EXPECT_EQ(RunDataSend(), resultText);
   ASSERT_EQ(batchCalls.size(), 1u);
   const BatchCall& call = batchCalls[0];
   EXPECT_EQ(call.addresses, (std::vector<std::wstring>{L"127.0.0.21", L"127.0.0.22"}));
@@ -102,7 +102,7 @@ TEST_F(DataSendTest, NothingToSendClearsTheResultAndStillWritesTheFile) {
     }
     if (c.items) WriteItems(c.items);
     std::strcpy(resultText, "10.9.9.9");
-    EXPECT_EQ(DataSend(), resultText);
+    EXPECT_EQ(RunDataSend(), resultText);
     EXPECT_TRUE(batchCalls.empty());
     EXPECT_STREQ(resultText, "");
     EXPECT_EQ(ReadFileBytes(L"brontelixResults.txt"), (Bytes{0x0D, 0x0A}));
@@ -113,7 +113,7 @@ TEST_F(DataSendTest, AResultsFileThatCannotBeWrittenLeavesTheResult) {
   ASSERT_TRUE(WriteFileText(L"brontelixScales.ini", kTwoScales));
   WriteItems(L"1,1,1.5,Tea\r\n");
   ASSERT_TRUE(CreateDirectoryW(L"brontelixResults.txt", nullptr));
-  EXPECT_STREQ(DataSend(), "OK");
+  EXPECT_STREQ(RunDataSend(), "OK");
   EXPECT_EQ(batchCalls.size(), 1u);
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/entry_point_win32.h"
 #include "include/brontelix.h"
 #include "scalesim/sim_server.h"
 #include "tests/support/scale_set_win32.h"
@@ -31,20 +30,16 @@ std::vector<_Register> Registers(int n) {
 }
 
 struct OutcomeExport : ::testing::Test {
-  HMODULE dll = nullptr;
+  LoadedLibrary dll{L"Brontelix.dll"};
   RegistersSendFn registersSend = nullptr;
   CountFn count = nullptr;
   GetFn get = nullptr;
   void SetUp() override {
-    dll = LoadLibraryW(L"Brontelix.dll");
-    ASSERT_NE(dll, nullptr);
-    registersSend = EntryPoint<RegistersSendFn>(dll, "RegistersSend");
-    count = EntryPoint<CountFn>(dll, "ScaleOutcomeCount");
-    get = EntryPoint<GetFn>(dll, "ScaleOutcomeGet");
+    ASSERT_TRUE(dll.loaded());
+    registersSend = dll.Entry<RegistersSendFn>("RegistersSend");
+    count = dll.Entry<CountFn>("ScaleOutcomeCount");
+    get = dll.Entry<GetFn>("ScaleOutcomeGet");
     ASSERT_TRUE(registersSend && count && get);
-  }
-  void TearDown() override {
-    if (dll) FreeLibrary(dll);
   }
   _ScaleOutcome Get(int position) {
     _ScaleOutcome o;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <string>
+#include "core/entry_point_win32.h"
 
 // The folder holding the test programs and the DLLs (build/win32/bin), with a trailing "\".
 std::wstring BinDir();
@@ -60,7 +61,7 @@ class LoadedLibrary {
   // The entry point `name` as a function of type F; null when the DLL lacks it.
   template <typename F>
   F Entry(const char* name) const {
-    return module_ ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module_, name))) : nullptr;
+    return module_ ? EntryPoint<F>(module_, name) : nullptr;
   }
 
  private:
