@@ -1,7 +1,6 @@
 #include "tools/check_win32.h"
 
 #include "files/items_file_win32.h"
-#include "files/scale_config_win32.h"
 #include "tools/config_check.h"
 #include "tools/ini_file_survey.h"
 #include "tools/console_win32.h"
@@ -9,26 +8,19 @@
 #include "tools/items_check.h"
 #include "tools/send_setup_win32.h"
 
-namespace {
-
-// A default no value can hold tells a missing key from an empty one.
-bool ReadRawText(void*, const wchar_t* section, const wchar_t* key, wchar_t* buffer, int size) {
-  const wchar_t missing[] = L"\x1F\x1F";
-  GetPrivateProfileStringW(section, key, missing, buffer, static_cast<DWORD>(size), kScalesFilePath);
-  return wcscmp(buffer, missing) != 0;
+FolderCheck CheckFolder() {
+  ScalesFileReading reading;
+  return CheckFolder(&reading);
 }
 
-}  // namespace
-
-FolderCheck CheckFolder() {
+FolderCheck CheckFolder(ScalesFileReading* reading) {
   FolderCheck check;
   check.layout = LayoutForCodePage(GetACP());
   ItemsCheckSetting setting;
   setting.layout = check.layout;
   if (IsPlainFile(kScalesFilePath)) {
     SurveyIniBytes(FileBytes(kScalesFilePath), &check.problems);
-    const ConfigTexts texts{nullptr, ReadRawText};
-    CheckConfig(ScalesFileProfile(), texts, &check.problems, &check.scales, &setting.stamps);
+    CheckConfig(reading->Profile(), reading->RawTexts(), &check.problems, &check.scales, &setting.stamps);
   } else {
     check.problems.Error(kScalesFileName, "there is no such file: nothing is sent");
   }

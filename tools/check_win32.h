@@ -5,6 +5,7 @@
 
 #include "encoding/register_layouts.h"
 #include "tools/problems.h"
+#include "tools/scales_file_reading_win32.h"
 
 struct FolderCheck {
   Problems problems;
@@ -14,6 +15,8 @@ struct FolderCheck {
 };
 
 FolderCheck CheckFolder();
+// The same, the configuration read through `reading`, which a send goes on using.
+FolderCheck CheckFolder(ScalesFileReading* reading);
 
 // Every problem, one a line, to `stream`.
 void WriteProblems(DWORD stream, const Problems& problems);
