@@ -104,7 +104,8 @@ int Send(const Command& command) {
   if (locked == FolderLock::kUnavailable)
     WriteErrorLine(L"cannot create brontelix.lock in this folder: sending without the folder lock,"
                    L" so another run on it at the same time is not kept out");
-  const FolderCheck check = CheckFolder();
+  ScalesFileReading reading;
+  const FolderCheck check = CheckFolder(&reading);
   WriteProblems(STD_ERROR_HANDLE, check.problems);
   if (check.problems.Errors() > 0 && !command.force) {
     WriteErrorLine(L"nothing sent: the files have errors (brontelix send --force sends anyway)");
@@ -119,13 +120,13 @@ int Send(const Command& command) {
     return kExitNothingSent;
   }
   LedgerSend ledger;
-  if (!ledger.Begin(command.changes, &error)) {
+  if (!ledger.Begin(command.changes, &reading, &error)) {
     WriteErrorLine(error);
     UnbindDataSend(&binding);
     ReportNothingSent(report);
     return kExitNothingSent;
   }
-  SendSetup setup = ReadSendSetup();
+  SendSetup setup = ReadSendSetup(&reading);
   setup.itemsChecked = check.items;
   std::vector<ScaleReportRow> rows;
   // Copied before the library goes.

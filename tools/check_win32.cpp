@@ -1,7 +1,6 @@
 #include "tools/check_win32.h"
 
 #include "files/items_file_win32.h"
-#include "files/scale_config_win32.h"
 #include "tools/config_check.h"
 #include "tools/ini_file_survey.h"
 #include "tools/console_win32.h"
@@ -9,34 +8,33 @@
 #include "tools/items_check.h"
 #include "tools/send_setup_win32.h"
 
-namespace {
-
-// A default no value can hold tells a missing key from an empty one.
-bool ReadRawText(void*, const wchar_t* section, const wchar_t* key, wchar_t* buffer, int size) {
-  const wchar_t missing[] = L"\x1F\x1F";
-  GetPrivateProfileStringW(section, key, missing, buffer, static_cast<DWORD>(size), kScalesFilePath);
-  return wcscmp(buffer, missing) != 0;
+FolderCheck CheckFolder() {
+  ScalesFileReading reading;
+  return CheckFolder(&reading);
 }
 
-}  // namespace
-
-void CheckScalesFile(Problems* problems, int* scales, std::vector<ScaleStamp>* stamps) {
+void CheckScalesFile(ScalesFileReading* reading, Problems* problems, int* scales,
+                     std::vector<ScaleStamp>* stamps) {
   *scales = 0;
   if (IsPlainFile(kScalesFilePath)) {
     SurveyIniBytes(FileBytes(kScalesFilePath), problems);
-    const ConfigTexts texts{nullptr, ReadRawText};
-    CheckConfig(ScalesFileProfile(), texts, problems, scales, stamps);
+    CheckConfig(reading->Profile(), reading->RawTexts(), problems, scales, stamps);
   } else {
     problems->Error(kScalesFileName, "there is no such file: nothing is sent");
   }
 }
 
-FolderCheck CheckFolder() {
+void CheckScalesFile(Problems* problems, int* scales, std::vector<ScaleStamp>* stamps) {
+  ScalesFileReading reading;
+  CheckScalesFile(&reading, problems, scales, stamps);
+}
+
+FolderCheck CheckFolder(ScalesFileReading* reading) {
   FolderCheck check;
   check.layout = LayoutForCodePage(GetACP());
   ItemsCheckSetting setting;
   setting.layout = check.layout;
-  CheckScalesFile(&check.problems, &check.scales, &setting.stamps);
+  CheckScalesFile(reading, &check.problems, &check.scales, &setting.stamps);
   const ItemsFile items;
   if (items.IsOpen()) {
     CheckItems(items.Source(), setting, &check.problems, &check.items);

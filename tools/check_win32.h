@@ -8,6 +8,7 @@
 #include "encoding/register_layouts.h"
 #include "tools/problems.h"
 #include "tools/scale_stamp.h"
+#include "tools/scales_file_reading_win32.h"
 
 struct FolderCheck {
   Problems problems;
@@ -17,11 +18,15 @@ struct FolderCheck {
 };
 
 FolderCheck CheckFolder();
+// The same, the configuration read through `reading`, which a send goes on using.
+FolderCheck CheckFolder(ScalesFileReading* reading);
 
 // The scale configuration's part of CheckFolder alone, for a command that does not read the
 // items: its problems, the scales it configures and, when `stamps` is given, what each scale
 // stamps over the registers.
 void CheckScalesFile(Problems* problems, int* scales, std::vector<ScaleStamp>* stamps);
+void CheckScalesFile(ScalesFileReading* reading, Problems* problems, int* scales,
+                     std::vector<ScaleStamp>* stamps);
 
 // Every problem, one a line, to `stream`.
 void WriteProblems(DWORD stream, const Problems& problems);

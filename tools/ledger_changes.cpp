@@ -95,22 +95,26 @@ std::vector<int> NeededRegisters(const std::vector<std::string>& bodies,
   std::vector<std::pair<std::uint64_t, std::size_t>> codes;
   codes.reserve(bodies.size());
   std::vector<bool> last(bodies.size(), false);
+  std::vector<bool> hasCode(bodies.size(), false);
+  std::vector<std::uint64_t> codeOf(bodies.size(), 0);
   for (std::size_t i = 0; i < bodies.size(); ++i) {
-    std::uint64_t code = 0;
-    if (PackedCode(bodies[i], stamps, &code))
-      codes.emplace_back(code, i);
-    else
+    if (PackedCode(bodies[i], stamps, &codeOf[i])) {
+      hasCode[i] = true;
+      codes.emplace_back(codeOf[i], i);
+    } else {
       last[i] = true;  // no code to look up: always sent
+    }
   }
-  std::sort(codes.begin(), codes.end());
+  // Items files mostly come in code order: then there is nothing to sort for each scale.
+  if (!std::is_sorted(codes.begin(), codes.end())) std::sort(codes.begin(), codes.end());
   for (std::size_t k = 0; k < codes.size(); ++k)
     if (k + 1 == codes.size() || codes[k + 1].first != codes[k].first) last[codes[k].second] = true;
   std::vector<int> needed;
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     if (!last[i]) continue;
-    std::uint64_t code = 0;
+    const std::uint64_t code = codeOf[i];
     bool holds = false;
-    if (PackedCode(bodies[i], stamps, &code) && i < bodyIds.size() && bodyIds[i] >= 0) {
+    if (hasCode[i] && i < bodyIds.size() && bodyIds[i] >= 0) {
       const auto found = std::lower_bound(held.begin(), held.end(), code,
                                           [](const HeldEntry& e, std::uint64_t c) { return e.code < c; });
       holds = found != held.end() && found->code == code && found->body == bodyIds[i] &&

@@ -46,7 +46,7 @@ LedgerSend::~LedgerSend() {
   ReleaseScaleConfig(&config_);
 }
 
-bool LedgerSend::Begin(bool changes, std::wstring* error) {
+bool LedgerSend::Begin(bool changes, ScalesFileReading* reading, std::wstring* error) {
   changes_ = changes;
   run_.kind = changes ? "changes" : "full";
   if (!changes && !IsPlainFile(kLedgerFile)) return true;
@@ -67,14 +67,14 @@ bool LedgerSend::Begin(bool changes, std::wstring* error) {
     openError_ = "cannot read brontelixItems.txt for the ledger";
     return true;
   }
-  if (changes && !ReadNeeds(error)) return false;
+  if (changes && !ReadNeeds(reading, error)) return false;
   active_ = true;
   run_.started = UtcNow();
   return true;
 }
 
-bool LedgerSend::ReadNeeds(std::wstring* error) {
-  config_ = ReadScaleConfig();
+bool LedgerSend::ReadNeeds(ScalesFileReading* reading, std::wstring* error) {
+  config_ = BuildScaleConfig(reading->Profile());
   const std::vector<std::string> bodies = RegisterBodies(registers_);
   std::vector<long long> bodyIds;
   std::string why;

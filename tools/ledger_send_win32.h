@@ -11,6 +11,7 @@
 #include "tools/data_send_binding_win32.h"
 #include "tools/ledger_store.h"
 #include "tools/scale_report.h"
+#include "tools/scales_file_reading_win32.h"
 
 class LedgerSend {
  public:
@@ -23,7 +24,8 @@ class LedgerSend {
   // what every scale needs; false (with the reason in *error) means that nothing may be sent. Without `changes` a missing
   // ledger means nothing is recorded, and one that cannot be used is said on the error output
   // and makes Finish fail; the send goes ahead.
-  bool Begin(bool changes, std::wstring* error);
+  // The configuration comes through `reading`, as the check read it.
+  bool Begin(bool changes, ScalesFileReading* reading, std::wstring* error);
 
   // The send of only what changed, through RegistersSend, one batch per set of scales that need
   // the same registers. Writes brontelixResults.txt as DataSend would and returns the result
@@ -38,7 +40,7 @@ class LedgerSend {
 
  private:
   bool ReadItems(std::wstring* error);
-  bool ReadNeeds(std::wstring* error);
+  bool ReadNeeds(ScalesFileReading* reading, std::wstring* error);
   bool changes_ = false;
   bool active_ = false;    // a ledger is open and this run is to be recorded
   bool unusable_ = false;  // a ledger is there but could not be opened

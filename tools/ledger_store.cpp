@@ -126,6 +126,8 @@ bool Ledger::Open(const std::string& path, Mode mode, std::string* error) {
   db_ = nullptr;
   int flags = mode == kReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (mode == kCreate) flags |= SQLITE_OPEN_CREATE;
+  // One thread uses the connection: no lock around each of the 400 000 row reads of a send.
+  flags |= SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     Fail("cannot open " + path, error);
     sqlite3_close(db_);
@@ -191,7 +193,7 @@ bool Ledger::LoadBodies(std::string* error) {
     const long long id = q.Int(0);
     const std::string body = q.Text(1);
     idByBody_[body] = id;
-    bodyById_[id] = body;
+    bodyIds_.insert(id);
   }
   if (rc != SQLITE_DONE) {
     ForgetBodies();
@@ -203,7 +205,7 @@ bool Ledger::LoadBodies(std::string* error) {
 
 void Ledger::ForgetBodies() {
   idByBody_.clear();
-  bodyById_.clear();
+  bodyIds_.clear();
   bodiesLoaded_ = false;
   holdsByScale_.clear();
   holdsLoaded_ = false;
@@ -228,7 +230,7 @@ bool Ledger::LoadHolds(std::string* error) {
     HeldEntry entry;
     entry.body = q.Int(3);
     const bool packed = q.Packed(1, &entry.code) && q.Packed(2, &entry.stamps);
-    if (scale == byId.end() || bodyById_.count(entry.body) == 0) {
+    if (scale == byId.end() || bodyIds_.count(entry.body) == 0) {
       holdsByScale_.clear();
       *error = "damaged ledger (an article of no scale or without its register)";
       return false;
@@ -240,9 +242,11 @@ bool Ledger::LoadHolds(std::string* error) {
     holdsByScale_.clear();
     return Fail("cannot read the ledger", error);
   }
+  // The table's key puts the rows in code order already; sorted only when they are not.
+  const auto byCode = [](const HeldEntry& a, const HeldEntry& b) { return a.code < b.code; };
   for (auto& scale : holdsByScale_)
-    std::sort(scale.second.begin(), scale.second.end(),
-              [](const HeldEntry& a, const HeldEntry& b) { return a.code < b.code; });
+    if (!std::is_sorted(scale.second.begin(), scale.second.end(), byCode))
+      std::sort(scale.second.begin(), scale.second.end(), byCode);
   holdsLoaded_ = true;
   return true;
 }
@@ -343,7 +347,7 @@ bool Ledger::Record(const LedgerRun& run, std::string* error) {
           ok = insertBody.BindBlob(1, bodies[row.body]).Run();
           id = sqlite3_last_insert_rowid(db_);
           idByBody_.emplace(bodies[row.body], id);
-          bodyById_[id] = bodies[row.body];
+          bodyIds_.insert(id);
         }
       }
       // Of a code sent twice the later row wins, as on the scale.

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include "core/records.h"
 #include "tools/ledger_changes.h"
@@ -103,7 +104,7 @@ class Ledger {
   sqlite3* db_ = nullptr;
   bool bodiesLoaded_ = false;
   std::unordered_map<std::string, long long> idByBody_;
-  std::unordered_map<long long, std::string> bodyById_;
+  std::unordered_set<long long> bodyIds_;
   bool holdsLoaded_ = false;
   std::unordered_map<std::string, HeldRegisters> holdsByScale_;  // by "address:port"
 };

@@ -6,13 +6,6 @@
 
 namespace {
 
-PlainText Trimmed(const PlainText& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && IsItemSpace(text[begin])) ++begin;
-  while (end > begin && IsItemSpace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 // Digits from *at on, as a number; their count.
 std::size_t Digits(const PlainText& text, std::size_t* at, int* value) {
   std::size_t n = 0;
@@ -42,7 +35,10 @@ PlainLine ReadPlainLine(const WideChar* line, WideChar separator) {
   std::size_t end = WideLength(line);
   while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r')) --end;
   const PlainText text(line, end);
-  if (Trimmed(text).empty()) return plain;
+  std::size_t filled = 0;
+  while (filled < end && IsItemSpace(text[filled])) ++filled;
+  if (filled == end) return plain;  // only blanks
+  plain.values.reserve(12);  // a line of the file has 11 values
   std::size_t at = 0;
   for (;;) {
     PlainValue value;
@@ -71,11 +67,15 @@ PlainLine ReadPlainLine(const WideChar* line, WideChar separator) {
       // Whatever follows the closing quote up to the separator stays part of the value.
       while (i < text.size() && text[i] != separator) raw += text[i++];
       at = i;
-      value.text = raw;
+      value.text = std::move(raw);
     } else {
       std::size_t i = at;
       while (i < text.size() && text[i] != separator) ++i;
-      value.text = Trimmed(text.substr(at, i - at));
+      // Trimmed in place: no copy of the untrimmed value.
+      std::size_t b = at, e = i;
+      while (b < e && IsItemSpace(text[b])) ++b;
+      while (e > b && IsItemSpace(text[e - 1])) --e;
+      value.text.assign(text, b, e - b);
       at = i;
     }
     if (value.quoted) {
@@ -84,7 +84,7 @@ PlainLine ReadPlainLine(const WideChar* line, WideChar separator) {
       while (e > 0 && IsItemSpace(value.text[e - 1])) --e;
       value.text.resize(e);
     }
-    plain.values.push_back(value);
+    plain.values.push_back(std::move(value));
     if (at >= text.size()) break;
     ++at;  // the separator
   }

@@ -25,14 +25,20 @@ bool IsPlainFile(const wchar_t* name) {
 }
 
 SendSetup ReadSendSetup() {
+  ScalesFileReading reading;
+  return ReadSendSetup(&reading);
+}
+
+SendSetup ReadSendSetup(ScalesFileReading* reading) {
   SendSetup setup;
   setup.configPresent = IsPlainFile(kScalesFilePath);
-  setup.scaleCount = static_cast<int>(GetPrivateProfileIntW(kConfigSection, kKeyScales, 0, kScalesFilePath));
+  const ProfileSource profile = reading->Profile();
+  setup.scaleCount = profile.readInt(profile.context, kConfigSection, kKeyScales, 0);
   for (int n = 1; n <= setup.scaleCount; ++n) {
     wchar_t section[17];
     ScaleSectionName(n, section);
     wchar_t address[kScaleTextUnits] = L"";
-    GetPrivateProfileStringW(section, kKeyIpAddress, L"", address, kScaleTextUnits, kScalesFilePath);
+    profile.readText(profile.context, section, kKeyIpAddress, address, kScaleTextUnits);
     if (address[0] != L'\0') continue;
     ++setup.scalesWithoutAddress;
   }

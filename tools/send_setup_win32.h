@@ -2,6 +2,7 @@
 // sharing as DataSend, so that the tool can say why nothing was sent.
 #pragma once
 
+#include "tools/scales_file_reading_win32.h"
 #include "tools/send_outcome.h"
 
 // A file, not a folder, of that name exists.
@@ -9,3 +10,5 @@ bool IsPlainFile(const wchar_t* name);
 
 // Reads the current folder.
 SendSetup ReadSendSetup();
+// The same, the configuration's keys through `reading`.
+SendSetup ReadSendSetup(ScalesFileReading* reading);
