@@ -16,6 +16,7 @@
 
 #include "include/brontelix.h"
 #include "scalesim/sim_server.h"
+#include "tests/support/output_lines.h"
 #include "tests/support/scale_set_win32.h"
 #include "tests/support/sim_start.h"
 #include "tests/support/test_support_win32.h"
@@ -248,13 +249,7 @@ TEST_F(BatchLock, AFailedScaleWithoutAUsableAddressIsNamedByItsPosition) {
     for (size_t i = 0; i < c.addresses.size(); ++i)
       scales.records[i].IpAddress = const_cast<wchar_t*>(c.addresses[i]);
     std::string result = registersSend(scales.records.data(), scales.Count(), regs.data(), 1, 0, 0);
-    std::set<std::string> names;
-    for (size_t at = 0; at <= result.size();) {
-      size_t end = result.find(';', at);
-      if (end == std::string::npos) end = result.size();
-      names.insert(result.substr(at, end - at));
-      at = end + 1;
-    }
+    const std::set<std::string> names = ResultNames(result);
     EXPECT_EQ(names, c.names) << result;
   }
 }

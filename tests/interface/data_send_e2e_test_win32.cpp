@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "scalesim/sim_server.h"
+#include "tests/support/output_lines.h"
 #include "tests/support/scales_ini.h"
 #include "tests/support/test_support_win32.h"
 #include "tests/support/utf16_bytes.h"
@@ -247,13 +248,7 @@ TEST_F(DataSendE2E, SectionNumbersHaveAtLeastTwoDigits) {
   // The 98 scales without a section fail at once with empty addresses, each named by its
   // position, in the order they finished: #1 to #100 without #10 and #100.
   std::string result = RunIn(dir);
-  std::set<std::string> names;
-  for (size_t at = 0; at <= result.size();) {
-    size_t end = result.find(';', at);
-    if (end == std::string::npos) end = result.size();
-    names.insert(result.substr(at, end - at));
-    at = end + 1;
-  }
+  const std::set<std::string> names = ResultNames(result);
   std::set<std::string> expected;
   for (int n = 1; n <= 99; ++n)
     if (n != 10) expected.insert("#" + std::to_string(n));

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include "include/brontelix.h"
 #include "tests/support/scale_set_win32.h"
@@ -61,20 +62,25 @@ bool Cycle(int showWindow) {
   return ran && GetModuleHandleW(L"Brontelix.dll") == nullptr;
 }
 
-void RunCycles(int showWindow) {
-  // The first cycles settle what the process keeps once (the system's own caches).
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(Cycle(showWindow)) << i;
+// Runs `cycle` `total` times, the first `settle` to settle what the process keeps once (the
+// system's own caches), and holds the handles and private memory after them against the end.
+void ExpectNothingLost(const std::function<bool()>& cycle, int settle, int total) {
+  for (int i = 0; i < settle; ++i) ASSERT_TRUE(cycle()) << i;
   const Figures before{Handles(), PrivateKb()};
-  for (int i = 20; i < 200; ++i) ASSERT_TRUE(Cycle(showWindow)) << i;
+  for (int i = settle; i < total; ++i) ASSERT_TRUE(cycle()) << i;
   const Figures after{Handles(), PrivateKb()};
-  std::printf("handles %lu -> %lu, private memory %ld KB -> %ld KB over 180 cycles\n", before.handles,
-              after.handles, before.kb, after.kb);
-  // Two handles a cycle were lost before: 360. A few may come and go with the system's caches.
+  std::printf("handles %lu -> %lu, private memory %ld KB -> %ld KB over %d cycles\n", before.handles,
+              after.handles, before.kb, after.kb, total - settle);
+  // Two handles a cycle were lost before: 360 over 180. A few may come and go with the caches.
   EXPECT_LE(after.handles, before.handles + 10);
-  // About 5 KB a cycle (19 KB with the window) were lost before: 900 KB or more.
+  // About 5 KB a cycle (19 KB with the window) were lost before: 900 KB or more over 180.
   if (before.kb >= 0) {
     EXPECT_LE(after.kb, before.kb + 256);
   }
+}
+
+void RunCycles(int showWindow) {
+  ExpectNothingLost([showWindow] { return Cycle(showWindow); }, 20, 200);
 }
 
 // A batch whose registers no worker can hold (two gigabytes of acceptances each) makes every
@@ -96,17 +102,11 @@ TEST(LoadCycles, ExceptionsInsideTheLibraryUnwindAndLoseNothing) {
     EXPECT_TRUE(*sound) << failed << " / " << after;
     FreeLibrary(dll);
   };
-  bool sound = false;
-  for (int i = 0; i < 10; ++i) cycle(&sound);
-  const Figures before{Handles(), PrivateKb()};
-  for (int i = 10; i < 60 && sound; ++i) cycle(&sound);
-  const Figures after{Handles(), PrivateKb()};
-  std::printf("handles %lu -> %lu, private memory %ld KB -> %ld KB over 50 cycles\n", before.handles,
-              after.handles, before.kb, after.kb);
-  EXPECT_LE(after.handles, before.handles + 10);
-  if (before.kb >= 0) {
-    EXPECT_LE(after.kb, before.kb + 256);
-  }
+  ExpectNothingLost([&cycle] {
+    bool sound = false;
+    cycle(&sound);
+    return sound;
+  }, 10, 60);
 }
 
 TEST(LoadCycles, LoadBatchFreeLosesNoHandleAndNoMemory) { RunCycles(0); }
